@@ -1,0 +1,79 @@
+#include "cli/cli_args.h"
+
+#include <iostream>
+
+#include "cli/command.h"
+#include "core/app/app_state.h"
+#include "core/app/catalog.h"
+#include "core/util/strings.h"
+
+namespace gs::cli {
+
+namespace {
+std::filesystem::path g_argv0_dir;
+}
+
+void set_program_dir(const std::filesystem::path& dir) { g_argv0_dir = dir; }
+
+std::optional<std::string> ParsedArgs::option(const std::string& name) const {
+  const auto it = options.find(name);
+  if (it == options.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const std::set<std::string>& with_value,
+                                     const std::set<std::string>& flags, const std::string& usage) {
+  ParsedArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      parsed.help = true;
+      std::cout << usage;
+      return parsed;
+    }
+    if (a.size() > 1 && a[0] == '-' && a != "-") {
+      if (with_value.count(a)) {
+        if (i + 1 >= args.size()) {
+          std::cerr << "gatesmith-cli: option " << a << " needs a value\n" << usage;
+          return std::nullopt;
+        }
+        parsed.options[a] = args[++i];
+      } else if (flags.count(a)) {
+        parsed.flags.insert(a);
+      } else {
+        std::cerr << "gatesmith-cli: unknown option " << a << "\n" << usage;
+        return std::nullopt;
+      }
+      continue;
+    }
+    parsed.positionals.push_back(a);
+  }
+  return parsed;
+}
+
+std::filesystem::path exe_dir_of(const ParsedArgs& args) {
+  if (auto dir = args.option("--exe-dir")) return std::filesystem::path(*dir);
+  return g_argv0_dir;
+}
+
+const app::CatalogEntry* product_of(const ParsedArgs& args) {
+  int device_type = GATESMITH_BUILD_DEVICE_TYPE;
+  if (auto text = args.option("--device-type")) {
+    const auto value = util::parse_decimal(*text);
+    if (!value) {
+      std::cerr << "gatesmith-cli: --device-type needs a number, not \"" << *text << "\"\n";
+      return nullptr;
+    }
+    device_type = static_cast<int>(*value);
+  }
+  const auto* entry = app::find_product(device_type);
+  if (!entry) std::cerr << "gatesmith-cli: no product has DeviceType " << device_type << "\n";
+  return entry;
+}
+
+int usage_error(const std::string& command, const std::string& text) {
+  std::cerr << "gatesmith-cli " << command << ": " << text << "\n";
+  return kExitUsage;
+}
+
+}  // namespace gs::cli

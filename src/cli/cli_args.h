@@ -1,0 +1,40 @@
+#pragma once
+// Option parsing shared by the subcommands: "--name value" options, flags and positionals.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gs::app {
+struct CatalogEntry;
+}
+
+namespace gs::cli {
+
+struct ParsedArgs {
+  std::map<std::string, std::string> options;  // "--exe-dir" -> value
+  std::set<std::string> flags;                 // "--json"
+  std::vector<std::string> positionals;
+  bool help = false;
+
+  bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+  std::optional<std::string> option(const std::string& name) const;
+};
+
+// Parses `args`; `with_value` lists the options that take a value, `flags` those that do not.
+// "-" alone is a positional. On a bad argument prints the reason to stderr and returns nothing.
+std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const std::set<std::string>& with_value,
+                                     const std::set<std::string>& flags, const std::string& usage);
+
+// --exe-dir DIR, or the executable's own folder.
+std::filesystem::path exe_dir_of(const ParsedArgs& args);
+// --device-type N, or the build's product. Prints the reason and returns nullptr when N names
+// no product.
+const app::CatalogEntry* product_of(const ParsedArgs& args);
+
+// Prints "gatesmith-cli <command>: <text>" to stderr and returns the usage exit status.
+int usage_error(const std::string& command, const std::string& text);
+
+}  // namespace gs::cli

@@ -1,0 +1,28 @@
+#pragma once
+// gatesmith-cli subcommands: each lives in its own cmd_<name>.cpp and registers itself with
+// GS_CLI_COMMAND. The shared option parsing is in cli_args.h.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gs::cli {
+
+struct Command {
+  std::string name;
+  std::string summary;  // one line for the overview of `gatesmith-cli --help`
+  std::function<int(const std::vector<std::string>& args)> run;  // args after the subcommand name
+};
+
+bool register_command(Command command);
+const std::vector<Command>& commands();
+
+// Exit status of bad usage (unknown option, missing argument, wrong folder).
+constexpr int kExitUsage = 2;
+
+}  // namespace gs::cli
+
+#define GS_CLI_CONCAT_(a, b) a##b
+#define GS_CLI_CONCAT(a, b) GS_CLI_CONCAT_(a, b)
+#define GS_CLI_COMMAND(...) \
+  static const bool GS_CLI_CONCAT(gs_cli_registered_, __LINE__) = ::gs::cli::register_command(__VA_ARGS__)

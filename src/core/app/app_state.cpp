@@ -1,0 +1,71 @@
+#include "core/app/app_state.h"
+
+#include <system_error>
+
+#include "core/app/projects.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace gs::app {
+
+void AppState::activate_project(const std::string& name) {
+  Project_Name = name;
+  Project_Dir = Projects_Dir / name;
+  files = Set_Files(device_type(), Project_Dir);
+}
+
+std::string AppState::rebuild_language(const std::string& language_name) {
+  std::string name = language_name;
+  Lang_Table = build_lang_table(Language_Dir, name);
+  return name;
+}
+
+Settings AppState::settings_to_save() const {
+  Settings s = settings;
+  s.project_name = Project_Name;
+  return s;
+}
+
+AppState start_up(const CatalogEntry& product, const fs::path& exe_dir) {
+  AppState state;
+  state.product = &product;
+  state.Exe_Dir = exe_dir;
+  state.Master_Dir = exe_dir / "MASTER";
+  state.Projects_Dir = exe_dir / "PROJECTS";
+  state.Language_Dir = exe_dir / "LANGUAGE";
+  for (const auto* dir : {&state.Master_Dir, &state.Projects_Dir, &state.Language_Dir}) {
+    std::error_code ec;  // a folder that cannot be created is not reported
+    fs::create_directory(*dir, ec);
+  }
+  state.settings = load_settings(state.settings_file());
+  state.Project_Name = state.settings.project_name;
+  state.SW_Title = product.sw_title;
+  state.SW_Code = product.sw_code;
+  state.SW_Desc = product.sw_desc;
+  state.settings.language_name = state.rebuild_language(state.settings.language_name);
+  std::error_code ec;
+  if (is_plain_folder_name(state.Project_Name) && fs::is_directory(state.Projects_Dir / state.Project_Name, ec))
+    state.Project_Dir = state.Projects_Dir / state.Project_Name;
+  state.files = Set_Files(product.device_type, state.Project_Dir);
+  return state;
+}
+
+fs::path executable_dir(const char* argv0) {
+#if defined(_WIN32)
+  wchar_t buffer[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+  if (n > 0 && n < 32768) return fs::path(std::wstring(buffer, n)).parent_path();
+#else
+  std::error_code ec;
+  const auto self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+#endif
+  std::error_code ec2;
+  return fs::absolute(fs::path(argv0 ? argv0 : "."), ec2).parent_path();
+}
+
+}  // namespace gs::app

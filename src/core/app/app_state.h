@@ -1,0 +1,52 @@
+#pragma once
+// The shared application state: one instance for the program's whole run, owned by the shell.
+// Windows read it; the writers of each field are the operations named beside it.
+#include <filesystem>
+#include <string>
+
+#include "core/app/catalog.h"
+#include "core/app/lang_table.h"
+#include "core/app/project_files.h"
+#include "core/app/settings.h"
+#include "core/util/grid_model.h"
+
+namespace gs::app {
+
+struct AppState {
+  const CatalogEntry* product = nullptr;  // the product this run serves
+
+  std::filesystem::path Exe_Dir;
+  std::filesystem::path Master_Dir;
+  std::filesystem::path Projects_Dir;
+  std::filesystem::path Language_Dir;
+
+  std::string Project_Name;               // as remembered, even when its folder is gone
+  std::filesystem::path Project_Dir;      // empty while no configuration is active
+
+  std::string SW_Title, SW_Code, SW_Desc;
+  Settings settings;                      // Last_IP, Language_Name and the four option flags
+  ProjectFiles files;                     // File_ParGen .. File_SNMP_Trap
+  LangTable Lang_Table;
+  util::RowClipboard Row_Clipboard;
+
+  bool project_active() const { return !Project_Dir.empty(); }
+  int device_type() const { return product->device_type; }
+  std::filesystem::path settings_file() const { return Exe_Dir / "Gatesmith.xml"; }
+
+  // Makes `name` the active configuration (its folder under PROJECTS) and runs Set_Files.
+  void activate_project(const std::string& name);
+  // Rebuilds the language table for a language name; returns the name actually used
+  // ("English" when the language's file is missing).
+  std::string rebuild_language(const std::string& language_name);
+  // Settings as they will be written: the remembered project is the current Project_Name.
+  Settings settings_to_save() const;
+};
+
+// Start-up: folders beside the executable (created when missing), Gatesmith.xml, the product's
+// texts, the language table, the remembered configuration when its folder still exists, Set_Files.
+AppState start_up(const CatalogEntry& product, const std::filesystem::path& exe_dir);
+
+// The folder of the running executable (argv[0] as a fallback where the system cannot say).
+std::filesystem::path executable_dir(const char* argv0);
+
+}  // namespace gs::app

@@ -1,0 +1,40 @@
+#pragma once
+// The project files of the active configuration (File_ParGen .. File_SNMP_Trap), set by Set_Files.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace gs::app {
+
+struct ProjectFiles {
+  std::filesystem::path File_ParGen;
+  std::filesystem::path File_CAN_Rec_Frames;
+  std::filesystem::path File_CAN_Send_Frames;
+  std::filesystem::path File_CAN_Rec_Info;
+  std::filesystem::path File_CAN_Send_Info;
+  std::filesystem::path File_DNETM_Net;
+  std::filesystem::path File_DNETM_DefOff;
+  std::filesystem::path File_ModbusM_SetAccess;
+  std::filesystem::path File_J1939_Rec_Frames;
+  std::filesystem::path File_J1939_Send_Frames;
+  std::filesystem::path File_NMEA_Rec_Frames;
+  std::filesystem::path File_NMEA_Send_Frames;
+  std::filesystem::path File_SDO_Server_CANopen;
+  std::filesystem::path File_SDO_Client_CANopen;
+  std::filesystem::path File_PDO_CANopen;
+  std::filesystem::path File_ReStart_CANopen;
+  std::filesystem::path File_NodeGuard;
+  std::filesystem::path File_M_Bus;
+  std::filesystem::path File_ModbusTCPM_SetAccess;
+  std::filesystem::path File_DMX_Default_Values;
+  std::filesystem::path File_SNMP_Trap;
+};
+
+// Set_Files: the paths of the product's project files inside `project_dir`; paths the product
+// does not have stay empty. An empty `project_dir` (no configuration active) gives all empty.
+ProjectFiles Set_Files(int device_type, const std::filesystem::path& project_dir);
+
+// The file names (without folder) the product has, in Set_Files order.
+std::vector<std::string_view> project_file_names(int device_type);
+
+}  // namespace gs::app

@@ -1,0 +1,39 @@
+#pragma once
+// Configurations (projects): folders under PROJECTS, created, listed and opened by name.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+
+namespace gs::app {
+
+class LangTable;
+
+// New Configuration: checks the name and creates PROJECTS/<name> and its "bin" folder.
+// Messages: 45 for an empty name, 44 when the folder exists, 43 when the folder cannot be
+// created, and also 43 for a name that would leave PROJECTS (absolute, a path separator, "." or
+// ".."): such a name creates nothing. On success returns nothing and `created_dir` is the folder.
+std::optional<Message> create_project(const std::filesystem::path& projects_dir, const std::string& name,
+                                      const LangTable& texts, std::filesystem::path* created_dir = nullptr);
+
+// True when the name stays a single folder inside PROJECTS.
+bool is_plain_folder_name(const std::string& name);
+
+// Every subfolder of PROJECTS, in the order the file system lists them.
+std::vector<std::string> list_projects(const std::filesystem::path& projects_dir);
+
+// The entry to preselect in Open Configuration: the first name equal, without regard to letter
+// case, to the part of `project_dir` after `projects_dir` + separator; else the first entry;
+// nothing for an empty list.
+std::optional<std::size_t> preselected_project(const std::vector<std::string>& names,
+                                               const std::filesystem::path& projects_dir,
+                                               const std::filesystem::path& project_dir);
+
+// Select_Type for products 18 and 19: 1 when ParGen.xml does not exist, else its SNMP_MapType
+// (0 when missing or not a number, 1 when the file cannot be read). The SNMP steps are enabled
+// when the result is 1.
+int Select_Type(const std::filesystem::path& file_pargen);
+
+}  // namespace gs::app

@@ -1,0 +1,76 @@
+#include "core/util/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#define GS_GETPID _getpid
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#define GS_GETPID getpid
+#endif
+
+namespace gs::util {
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return content;
+}
+
+std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  auto name = path.filename().string();
+  name = "." + name + ".tmp" + std::to_string(GS_GETPID()) + "-" + std::to_string(counter++);
+  return path.parent_path() / name;
+}
+
+std::string system_error_text(int error_number) {
+  return std::generic_category().message(error_number);
+}
+
+std::string write_file_atomic(const std::filesystem::path& path, std::string_view content) {
+  const auto tmp = temporary_sibling(path);
+  std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
+  if (!f) return system_error_text(errno);
+  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  int err = ok ? 0 : errno;
+  if (ok && std::fflush(f) != 0) {
+    ok = false;
+    err = errno;
+  }
+#if !defined(_WIN32)
+  if (ok && ::fsync(fileno(f)) != 0) {
+    ok = false;
+    err = errno;
+  }
+#endif
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return system_error_text(err ? err : EIO);
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::error_code ignore;
+    std::filesystem::remove(tmp, ignore);
+    return ec.message();
+  }
+  return {};
+}
+
+}  // namespace gs::util

@@ -1,0 +1,61 @@
+#include "core/util/int_text.h"
+
+namespace gs::util {
+
+namespace {
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::optional<std::int32_t> parse_int_text(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    i += 1;
+  }
+  if (i >= text.size()) return std::nullopt;
+  std::uint64_t value = 0;
+  if (hex) {
+    for (; i < text.size(); ++i) {
+      const int d = hex_digit(text[i]);
+      if (d < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(d);
+      if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    // Negating INT32_MIN is left as INT32_MIN (two's complement wrap, done in unsigned).
+    return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 0x80000000ull) return std::nullopt;
+  }
+  if (negative) return static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
+  if (value > 0x7FFFFFFFull) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t int_text_or(std::string_view text, std::int32_t fallback) {
+  return parse_int_text(text).value_or(fallback);
+}
+
+}  // namespace gs::util

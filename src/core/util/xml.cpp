@@ -1,0 +1,89 @@
+#include "core/util/xml.h"
+
+#include <sstream>
+
+#include "core/util/files.h"
+
+namespace gs::util {
+
+namespace {
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                   pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+
+XmlLoadResult from_pugi(const pugi::xml_parse_result& r, std::string_view text) {
+  XmlLoadResult result;
+  if (r) {
+    result.status = XmlLoadResult::Status::Ok;
+    return result;
+  }
+  result.status = XmlLoadResult::Status::Malformed;
+  result.error = r.description();
+  std::size_t line = 1;
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(r.offset), text.size());
+  for (std::size_t i = 0; i < end; ++i)
+    if (text[i] == '\n') ++line;
+  result.line = line;
+  return result;
+}
+}  // namespace
+
+XmlLoadResult XmlDocument::load_string(std::string_view text) {
+  doc_.reset();
+  const auto r = doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+  auto result = from_pugi(r, text);
+  if (!result.ok()) doc_.reset();
+  return result;
+}
+
+XmlLoadResult XmlDocument::load_file(const std::filesystem::path& path) {
+  doc_.reset();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {XmlLoadResult::Status::Missing, {}, 0};
+  const auto content = read_file(path);
+  if (!content) return {XmlLoadResult::Status::Unreadable, "cannot read the file", 0};
+  return load_string(*content);
+}
+
+pugi::xml_node XmlDocument::root() const { return doc_.first_child(); }
+
+pugi::xml_node XmlDocument::reset(const char* root_name) {
+  doc_.reset();
+  return doc_.append_child(root_name);
+}
+
+void XmlDocument::add_comment_after_root(std::string_view text) {
+  auto comment = doc_.append_child(pugi::node_comment);
+  comment.set_value(std::string(text).c_str());
+}
+
+std::string XmlDocument::to_string() const {
+  std::ostringstream out;
+  doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
+
+std::string XmlDocument::save_file(const std::filesystem::path& path) const {
+  return write_file_atomic(path, to_string());
+}
+
+std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {
+  if (!parent) return std::nullopt;
+  auto child = parent.child(name);
+  if (!child) return std::nullopt;
+  return std::string(child.text().get());
+}
+
+std::optional<std::string> attribute_text(pugi::xml_node node, const char* name) {
+  if (!node) return std::nullopt;
+  auto attr = node.attribute(name);
+  if (!attr) return std::nullopt;
+  return std::string(attr.value());
+}
+
+pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text) {
+  auto element = parent.append_child(name);
+  if (!text.empty()) element.text().set(std::string(text).c_str());
+  return element;
+}
+
+}  // namespace gs::util

@@ -1,0 +1,61 @@
+#pragma once
+// The one way the system reads and writes its XML files (settings, projects, tables, updater
+// parameters), over pugixml.
+//
+// Reading: the first top-level node of the document is the root, whatever it is, so a file that
+// begins with a declaration, a comment or a processing instruction reads as "every element
+// missing". Texts and attributes are kept exactly as stored, blanks included.
+// Writing: no declaration, no indentation, the optional version comment right after the root,
+// and the file is replaced atomically.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace gs::util {
+
+struct XmlLoadResult {
+  enum class Status { Ok, Missing, Unreadable, Malformed };
+  Status status = Status::Missing;
+  std::string error;    // parser's reason when malformed
+  std::size_t line = 0;  // 1-based line of the error when malformed
+
+  bool ok() const { return status == Status::Ok; }
+};
+
+class XmlDocument {
+ public:
+  // Loads a file. On anything but Ok the document is empty and root() is a null node.
+  XmlLoadResult load_file(const std::filesystem::path& path);
+  XmlLoadResult load_string(std::string_view text);
+
+  // The first top-level node (may be a declaration or comment: then element lookups find nothing).
+  pugi::xml_node root() const;
+
+  // Starts a new document with `root_name` as its only top-level element and returns it.
+  pugi::xml_node reset(const char* root_name);
+  // Adds the comment that follows the root element ("SW_VERSION = 1.000" in table files).
+  void add_comment_after_root(std::string_view text);
+
+  // Serialises without declaration and without indentation.
+  std::string to_string() const;
+  // Atomic replace; returns an empty string on success, else the reason.
+  std::string save_file(const std::filesystem::path& path) const;
+
+  pugi::xml_document& document() { return doc_; }
+  const pugi::xml_document& document() const { return doc_; }
+
+ private:
+  pugi::xml_document doc_;
+};
+
+// Text of a child element of `parent`, exactly as stored; nothing when the element is missing.
+std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
+// Text of an attribute exactly as stored; nothing when the attribute is missing.
+std::optional<std::string> attribute_text(pugi::xml_node node, const char* name);
+// Appends <name>text</name> to `parent`.
+pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text);
+
+}  // namespace gs::util

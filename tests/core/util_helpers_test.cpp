@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "core/app/lang_table.h"
+#include "core/util/codes.h"
+#include "core/util/grid_model.h"
+#include "core/util/ip_address.h"
+#include "core/util/text_encoding.h"
+
+using namespace gs::util;
+
+namespace {
+
+struct IpCase {
+  const char* text;
+  std::array<std::uint8_t, 4> bytes;
+  bool invalid;
+};
+
+TEST(ParseIp, EvaluatesEveryPartInOrder) {
+  const IpCase cases[] = {
+      {"10.0.0.1", {10, 0, 0, 1}, false},
+      {"192.168.1", {192, 168, 0, 1}, true},  // part 2 is empty, the rest "1" is the last part
+      {"192.168.1.300", {192, 168, 1, 0}, true},
+      {"255.255.255.255", {255, 255, 255, 255}, false},
+      {"1.2.3.4.5", {1, 2, 3, 0}, true},
+      {"a.2.3.4", {0, 2, 3, 4}, true},
+      {"-1.2.3.4", {0, 2, 3, 4}, true},
+  };
+  for (const auto& c : cases) {
+    const auto r = Parse_IP(c.text);
+    EXPECT_EQ(r.bytes, c.bytes) << c.text;
+    EXPECT_EQ(r.invalid, c.invalid) << c.text;
+  }
+}
+
+TEST(ParseIp, EmptyTextLeavesTheBytes) {
+  const auto r = Parse_IP("", {1, 2, 3, 4});
+  EXPECT_TRUE(r.invalid);
+  EXPECT_EQ(r.bytes, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+}
+
+TEST(Codes, NamesAndSnmpv3Levels) {
+  EXPECT_EQ(Type_Code_Of("iNT 2 BYTES"), 2);
+  EXPECT_EQ(Type_Code_Of("Float to Int 8 bytes"), 9);
+  EXPECT_EQ(Type_Code_Of(" Byte"), 0);  // not trimmed, unknown: 0
+  EXPECT_EQ(Type_Code_Of("Octet String"), 5);
+  EXPECT_EQ(Type_Code_Of("Word"), 0);
+  EXPECT_EQ(Sec_Level_Code("  auth priv "), 2);
+  EXPECT_EQ(Sec_Level_Code("Auth NoPriv"), 1);
+  EXPECT_EQ(Sec_Level_Code("NoAuth NoPriv"), 0);
+  EXPECT_EQ(Auth_Proto_Code("sha"), 1);
+  EXPECT_EQ(Auth_Proto_Code("MD5"), 0);
+  EXPECT_EQ(Priv_Proto_Code(" AES"), 1);
+  EXPECT_EQ(Priv_Proto_Code("DES"), 0);
+}
+
+TEST(Codes, CheckName) {
+  EXPECT_FALSE(Check_Name("", 1));
+  EXPECT_FALSE(Check_Name("temp12", 1));
+  EXPECT_TRUE(Check_Name("Temp12", 1));
+  EXPECT_FALSE(Check_Name("Temp12", 0));
+  EXPECT_TRUE(Check_Name("temp_1", 0));
+  EXPECT_TRUE(Check_Name("temp 1", 1));
+  EXPECT_TRUE(Check_Name("1abc", 1));
+  EXPECT_TRUE(Check_Name("caf\xC3\xA9", 0));  // only ASCII letters
+}
+
+GridTable make_table() {
+  // 5 rows (title + 4 data rows), 2 visible columns (text, check box), 1 hidden column.
+  return GridTable(5, {{ColumnKind::Text, false}, {ColumnKind::CheckBox, false}, {ColumnKind::Text, true}});
+}
+
+void fill(GridTable& t) {
+  for (int r = 1; r < t.row_count(); ++r)
+    for (int c = 1; c < t.total_columns(); ++c) t.set_cell(r, c, std::to_string(r) + ":" + std::to_string(c));
+}
+
+TEST(GridModel, DeleteShiftsVisibleColumnsUp) {
+  auto t = make_table();
+  fill(t);
+  t.Del_Row_Shift(1);
+  EXPECT_EQ(t.cell(1, 1), "2:1");
+  EXPECT_EQ(t.cell(3, 2), "4:2");
+  EXPECT_EQ(t.cell(4, 1), "");
+  EXPECT_EQ(t.cell(1, 3), "1:3");  // hidden columns stay where they are
+}
+
+TEST(GridModel, InsertShiftsDownAndDropsTheLastRow) {
+  auto t = make_table();
+  fill(t);
+  t.Ins_Row_Shift(2);
+  EXPECT_EQ(t.cell(1, 1), "1:1");
+  EXPECT_EQ(t.cell(2, 1), "");
+  EXPECT_EQ(t.cell(3, 1), "2:1");
+  EXPECT_EQ(t.cell(4, 1), "3:1");  // the old row 4 is gone
+}
+
+TEST(GridModel, CopyAndPasteOneRow) {
+  const gs::app::LangTable texts;
+  auto t = make_table();
+  t.set_cell(1, 1, "a");
+  t.set_cell(1, 2, "Y");
+  t.set_cell(1, 3, "h");
+  RowClipboard clip;
+  Copy_Row(t, 1, clip);
+  ASSERT_EQ(clip, (RowClipboard{"a", "Y", "h"}));
+
+  int questions = 0;
+  auto yes = [&](const gs::Message& m) {
+    ++questions;
+    EXPECT_EQ(m.index, 1100);
+    return true;
+  };
+  auto msg = Paste_Row(t, 2, false, clip, texts, yes);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->text, "Error!!! Copy a valid row before Paste it");
+
+  // A row holding only a tick is not "in use": no question.
+  t.set_cell(3, 2, "Y");
+  EXPECT_FALSE(Paste_Row(t, 3, true, clip, texts, yes));
+  EXPECT_EQ(questions, 0);
+  EXPECT_EQ(t.cell(3, 3), "h");
+
+  // A row in use asks; No leaves it.
+  EXPECT_FALSE(Paste_Row(t, 1, true, {"b", "N", "x"}, texts, [&](const gs::Message&) { return false; }));
+  EXPECT_EQ(t.cell(1, 1), "a");
+
+  RowClipboard wrong{"a", "b"};
+  msg = Paste_Row(t, 4, true, wrong, texts, yes);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->index, 1101);
+  EXPECT_EQ(t.cell(4, 1), "");
+}
+
+TEST(GridModel, EnterJump) {
+  // 4 rows (3 data), 3 visible columns (C = 4: data columns 1..3).
+  EXPECT_EQ(enter_jump_target(1, 1, 4, 4), (CellPos{1, 2}));
+  EXPECT_EQ(enter_jump_target(1, 3, 4, 4), (CellPos{2, 1}));
+  EXPECT_EQ(enter_jump_target(3, 3, 4, 4), (CellPos{1, 1}));  // last row wraps to row 1
+  EXPECT_EQ(enter_jump_target(0, 2, 4, 4), std::nullopt);
+}
+
+TEST(TextEncoding, Windows1252RoundTrip) {
+  EXPECT_EQ(cp1252_to_utf8("\x80 N\xB0"), "\xE2\x82\xAC N\xC2\xB0");
+  EXPECT_EQ(utf8_to_cp1252("\xE2\x82\xAC N\xC2\xB0 \xE4\xB8\xAD"), "\x80 N\xB0 ?");
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "core/util/int_text.h"
+
+using gs::util::parse_int_text;
+
+namespace {
+struct IntCase {
+  const char* text;
+  std::optional<std::int32_t> expected;
+};
+
+class IntTextRule : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IntTextRule, ReadsTheValueOrRefuses) {
+  EXPECT_EQ(parse_int_text(GetParam().text), GetParam().expected) << "text: \"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntTextRule,
+    ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"   42", 42}, IntCase{"+7", 7}, IntCase{"-7", -7},
+                      IntCase{"$7FF", 0x7FF}, IntCase{"0x800", 0x800}, IntCase{"0X1fffffff", 0x1FFFFFFF},
+                      IntCase{"x10", 16}, IntCase{"X10", 16}, IntCase{"-$10", -16},
+                      IntCase{"$FFFFFFFF", -1},             // 32-bit hexadecimal is a signed value
+                      IntCase{"$80000000", INT32_MIN},
+                      IntCase{"$100000000", std::nullopt},  // more than 32 bits
+                      IntCase{"2147483647", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
+                      IntCase{"2147483648", std::nullopt}, IntCase{"", std::nullopt}, IntCase{"   ", std::nullopt},
+                      IntCase{"12 ", std::nullopt},  // nothing may follow the digits
+                      IntCase{"1.5", std::nullopt}, IntCase{"abc", std::nullopt}, IntCase{"$", std::nullopt},
+                      IntCase{"0x", std::nullopt}, IntCase{"--1", std::nullopt}, IntCase{"+", std::nullopt},
+                      IntCase{"$G1", std::nullopt}, IntCase{"1e3", std::nullopt}));
+}  // namespace
