@@ -1,0 +1,51 @@
+// gatesmith-cli mib: writes the SNMP MIB module of a project.
+#include <filesystem>
+#include <iostream>
+
+#include "cli/cli_args.h"
+#include "cli/command.h"
+#include "core/app/catalog.h"
+#include "core/app/project_files.h"
+#include "core/descfiles/mib.h"
+
+namespace gs::cli {
+namespace {
+
+const char* const kUsage =
+    "usage: gatesmith-cli mib PROJECT -o FILE [--smiv2] [--device-type N]\n"
+    "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE (replacing it).\n"
+    "--smiv2 writes the same objects in a form that strict SMIv2 compilers accept.\n"
+    "Exit status: 0 written, 1 FILE cannot be written, 2 bad arguments, a PROJECT that is not a\n"
+    "folder, or a product without the SNMP MIB step.\n";
+
+int run_mib(const std::vector<std::string>& args) {
+  const auto parsed = parse_args(args, {"-o", "--output", "--device-type", "--exe-dir"}, {"--smiv2"}, kUsage);
+  if (!parsed) return kExitUsage;
+  if (parsed->help) return 0;
+  if (parsed->positionals.size() != 1) return usage_error("mib", "needs exactly one PROJECT folder");
+  const auto output = parsed->option("-o") ? parsed->option("-o") : parsed->option("--output");
+  if (!output) return usage_error("mib", "needs -o FILE");
+  const auto* product = product_of(*parsed);
+  if (!product) return kExitUsage;
+  if (!product->has_step(app::Step::SNMP_MIB))
+    return usage_error("mib", "product " + std::to_string(product->device_type) + " (" +
+                                  std::string(product->sw_code) + ") has no SNMP MIB step");
+  const std::filesystem::path project = parsed->positionals[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(project, ec))
+    return usage_error("mib", "\"" + project.string() + "\" is not a project folder");
+
+  const auto files = app::Set_Files(product->device_type, project);
+  const auto objects = descfiles::read_mib_objects(files.File_SNMP_Trap);
+  const auto dialect = parsed->has("--smiv2") ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic;
+  const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect));
+  if (!error.empty()) {
+    std::cerr << "gatesmith-cli mib: cannot write " << *output << ": " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+GS_CLI_COMMAND({"mib", "write the SNMP MIB module of a project", run_mib});
+}  // namespace gs::cli

@@ -1,0 +1,17 @@
+#pragma once
+// The gateway maker's identity as the description files publish it: one value each, the same for
+// every product. The enterprise number is the one reserved for documentation and examples, so
+// our modules never claim a number that belongs to somebody else.
+#include <array>
+#include <string_view>
+
+namespace gs::descfiles {
+
+inline constexpr int kEnterpriseNumber = 32473;
+inline constexpr std::string_view kOrganization = "Gatesmith Gateways";
+// Postal lines of the contact text, then the e-mail address.
+inline constexpr std::array<std::string_view, 3> kContactLines = {"Gatesmith Gateways Support", "1 Example Street",
+                                                                  "00000 Example City"};
+inline constexpr std::string_view kContactEmail = "support@example.com";
+
+}  // namespace gs::descfiles
