@@ -1,0 +1,392 @@
+#include "core/update/flasher.h"
+
+#include <initializer_list>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/app/app_state.h"
+#include "core/app/catalog.h"
+#include "core/app/projects.h"
+#include "core/update/device_codes.h"
+
+namespace fs = std::filesystem;
+
+namespace gs::update {
+
+namespace {
+
+bool one_of(int value, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == value) return true;
+  return false;
+}
+
+const char* flag(bool on) { return on ? "1" : "0"; }
+
+const app::CatalogEntry& product_of(const UpdateRequest& request) {
+  if (!request.product) throw std::invalid_argument("update request without a product");
+  return *request.product;
+}
+
+fs::path pargen_file(const UpdateRequest& request) {
+  return request.project_dir.empty() ? fs::path() : request.project_dir / "ParGen.xml";
+}
+
+std::string model_of(const UpdateRequest& request) { return std::string(product_of(request).model); }
+
+fs::path bank_file(const UpdateRequest& request, const char* name) { return request.project_dir / "bin" / name; }
+
+std::string firmware_file(const UpdateRequest& request, const std::string& suffix) {
+  return path_text(request.master_dir / ("Sim" + model_of(request) + suffix + ".sim"));
+}
+
+// The fields shared by every job of one kind; the caller fills file, address, codes and the
+// processor hand-back.
+FlasherJob firmware_job(const UpdateRequest& request) {
+  FlasherJob job;
+  job.Ope_Bank_Type = "1";
+  job.Ope_Write_CSS = "1";
+  job.Ope_Read_Back = flag(request.options.read_firmware);
+  job.Ope_Start_Address = "0x8000";
+  // A firmware job hands the processor back to its application only when no bank follows.
+  job.Ope_GoToApp_After = flag(!request.options.project);
+  return job;
+}
+
+FlasherJob bank_job(const UpdateRequest& request, const fs::path& file, const char* start) {
+  FlasherJob job;
+  job.Ope_Bank_Type = "2";
+  job.Ope_Write_CSS = "0";
+  job.Ope_Read_Back = flag(request.options.read_project);
+  job.Ope_FileName = path_text(file);
+  job.Ope_Start_Address = start;
+  return job;
+}
+
+void set_css_wid(FlasherJob& job, const char* css_address, const char* css_command, const char* wid_address,
+                 const char* wid_command) {
+  job.Ope_Address_CSS = css_address;
+  job.Ope_Command_CSS = css_command;
+  job.Ope_WID_Address = wid_address;
+  job.Ope_WID_Command = wid_command;
+}
+
+std::string title_of(const app::CatalogEntry& product) {
+  if (product.device_type == 1018) return "Orla - QBJ Desktop Net Flasher";
+  if (product.device_type == 2004) return "Pellam - QBK Net Flasher";
+  return "Norvia - " + std::string(product.sw_code) + " Net Flasher";
+}
+
+FlasherParameters common_parameters(const UpdateRequest& request) {
+  const auto& product = product_of(request);
+  const int dt = product.device_type;
+  FlasherParameters p;
+  p.Title = title_of(product);
+  p.IP_Address_Dev = request.address;
+  p.Application_Port = one_of(dt, {0, 4, 6, 11, 12, 13, 20, 25, 26, 27, 29, 31, 2004}) ? "5000" : "10000";
+  p.Address_Protection = one_of(dt, {29, 31}) ? "0x07800" : "0x78000";
+  if (is_two_processor_product(dt)) {
+    p.has_address_protection_sec = true;
+    p.Address_Protection_Sec = "0x07800";
+  }
+  p.Protections = device_codes(dt).protections;
+  return p;
+}
+
+// Compile_XML_Parameter: the products with one or two processors and the flasher's usual
+// boot loader. Jobs F1, F2, C1 .. C5 in file order, each only when its box is checked and its
+// product has it.
+FlasherParameters main_parameters(const UpdateRequest& request) {
+  const int dt = product_of(request).device_type;
+  auto p = common_parameters(request);
+  const auto codes = device_codes(dt);
+  const bool two_processors = is_two_processor_product(dt);
+  // Products whose primary processor takes a second bank (C4); their C1 is bank1.bin.
+  const bool primary_second_bank = one_of(dt, {0, 6, 8, 11, 15, 27, 28, 32, 33, 34});
+  const std::string primary_code = two_processors ? codes.primary : std::string();
+
+  if (request.options.firmware) {
+    auto f1 = firmware_job(request);
+    std::string suffix;
+    if (one_of(dt, {16, 17, 18, 19}) && Get_Map_Type_QAS(dt, pargen_file(request)) != 1)
+      suffix = "_FixMap";
+    f1.Ope_FileName = firmware_file(request, suffix);
+    f1.Ope_Protection_Enabled = primary_code;
+    set_css_wid(f1, "0x78100", "0x0B", "0x78300", "0x0B");
+    p.Operations.push_back(f1);
+    if (two_processors) {
+      auto f2 = firmware_job(request);
+      f2.Ope_FileName = firmware_file(request, "_K64");
+      f2.Ope_Protection_Enabled = codes.secondary;
+      set_css_wid(f2, "0x7A00", "0x02", "0x78300", "0x0B");
+      p.Operations.push_back(f2);
+    }
+  }
+  if (request.options.project) {
+    const bool snmp_low_bank = one_of(dt, {18, 19, 30, 1018});
+    auto c1 = bank_job(request, bank_file(request, primary_second_bank ? "bank1.bin" : "bank.bin"),
+                       snmp_low_bank ? "0x62000" : "0x68000");
+    c1.Ope_Protection_Enabled = primary_code;
+    c1.Ope_GoToApp_After = flag(!primary_second_bank);
+    set_css_wid(c1, "0x50100", "0x0B", "0x78300", "0x0B");
+    p.Operations.push_back(c1);
+    if (two_processors) {
+      auto c2 = bank_job(request, bank_file(request, one_of(dt, {0, 6, 8}) ? "bank3.bin" : "bank1.bin"), "0x07000");
+      c2.Ope_Protection_Enabled = codes.secondary;
+      c2.Ope_GoToApp_After = flag(dt == 13);
+      set_css_wid(c2, "0x50100", "0x0B", "0x78300", "0x0B");
+      p.Operations.push_back(c2);
+    }
+    if (one_of(dt, {4, 2004})) {
+      auto c3 = bank_job(request, bank_file(request, "bank2.bin"), "0x80000");
+      c3.Ope_Protection_Enabled = codes.secondary;
+      c3.Ope_GoToApp_After = "1";
+      set_css_wid(c3, "0x50100", "0x0B", "0x78300", "0x0B");
+      p.Operations.push_back(c3);
+    }
+    if (primary_second_bank) {
+      const char* start = one_of(dt, {0, 15, 27, 34}) ? "0x50000" : one_of(dt, {6, 11, 28, 32}) ? "0x58000" : "0x56000";
+      auto c4 = bank_job(request, bank_file(request, "bank2.bin"), start);
+      c4.Ope_Protection_Enabled = one_of(dt, {0, 6, 8}) ? codes.primary : std::string();
+      c4.Ope_GoToApp_After = "1";
+      set_css_wid(c4, "0x50100", "0x0B", "0x78300", "0x0B");
+      p.Operations.push_back(c4);
+    }
+    if (one_of(dt, {0, 6, 8})) {
+      auto c5 = bank_job(request, bank_file(request, dt == 8 ? "bank4.bin" : "bank2.bin"), "0x80000");
+      c5.Ope_Protection_Enabled = codes.secondary;
+      c5.Ope_GoToApp_After = "1";
+      set_css_wid(c5, "0x50100", "0x0B", "0x78300", "0x0B");
+      p.Operations.push_back(c5);
+    }
+  }
+  return p;
+}
+
+// Compile_XML_Parameter_QAK: the M-Bus gateways (10 and 21) with their three-processor board.
+FlasherParameters mbus_parameters(const UpdateRequest& request) {
+  const int dt = product_of(request).device_type;
+  auto p = common_parameters(request);
+  const auto codes = mbus_job_codes();
+  if (request.options.firmware) {
+    auto f1 = firmware_job(request);
+    f1.Ope_FileName = firmware_file(request, "");
+    f1.Ope_Protection_Enabled = codes.three;
+    set_css_wid(f1, "0x78100", "0x0B", "0x78200", "0x0B");
+    p.Operations.push_back(f1);
+    auto f2 = firmware_job(request);
+    f2.Ope_FileName = firmware_file(request, "_B244");
+    f2.Ope_Protection_Enabled = codes.two;
+    set_css_wid(f2, "0x78100", "0x0B", "0x78300", "0x0B");
+    p.Operations.push_back(f2);
+  }
+  if (request.options.project) {
+    struct Bank {
+      const char* file;
+      const char* start;
+      const std::string* codes;
+      bool last_of_processor;
+    };
+    std::vector<Bank> banks = {
+        {"bank.bin", "0x50000", &codes.three, true},
+        {"bank1.bin", "0x68000", &codes.two, false},
+        {"bank2.bin", "0x50800", &codes.two, dt == 10},
+    };
+    if (dt == 21) banks.push_back({"bank3.bin", "0x80000", &codes.single, true});
+    for (const auto& b : banks) {
+      auto job = bank_job(request, bank_file(request, b.file), b.start);
+      job.Ope_Protection_Enabled = *b.codes;
+      job.Ope_GoToApp_After = flag(b.last_of_processor);
+      set_css_wid(job, "0x50100", "0x0B", "0x78300", "0x0B");
+      p.Operations.push_back(job);
+    }
+  }
+  return p;
+}
+
+// Compile_XML_Parameter_New_Boot: the gateways with the newer boot loader (29 and 31), which
+// takes its commands at other addresses and wants the internal data word set.
+FlasherParameters new_boot_parameters(const UpdateRequest& request) {
+  const int dt = product_of(request).device_type;
+  auto p = common_parameters(request);
+  auto finish = [](FlasherJob& job) {
+    set_css_wid(job, "0x07A00", "0x02", "0x07810", "0x02");
+    job.Ope_WID_Data = "0x00, 0x00, 0x00, 0x01";
+  };
+  if (request.options.firmware) {
+    auto f = firmware_job(request);
+    f.Ope_FileName = firmware_file(request, "");
+    finish(f);
+    p.Operations.push_back(f);
+  }
+  if (request.options.project) {
+    auto c = bank_job(request, bank_file(request, dt == 31 ? "bank.bin" : "bank1.bin"), "0x07000");
+    c.Ope_GoToApp_After = flag(dt == 31);
+    finish(c);
+    p.Operations.push_back(c);
+    if (dt == 29) {
+      auto c2 = bank_job(request, bank_file(request, "bank2.bin"), "0x68800");
+      c2.Ope_GoToApp_After = "1";
+      finish(c2);
+      p.Operations.push_back(c2);
+    }
+  }
+  return p;
+}
+
+void require_variant(const UpdateRequest& request, FlasherVariant variant) {
+  const int dt = product_of(request).device_type;
+  if (hand_off_of(dt) != HandOff::ParameterFile || flasher_variant_of(dt) != variant)
+    throw std::invalid_argument("this builder does not serve DeviceType " + std::to_string(dt));
+}
+
+}  // namespace
+
+std::string path_text(const fs::path& path) {
+  const auto u8 = path.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+UpdateRequest request_from_state(const app::AppState& state, std::string address, UpdateOptions options) {
+  UpdateRequest r;
+  r.product = state.product;
+  r.exe_dir = state.Exe_Dir;
+  r.master_dir = state.Master_Dir;
+  r.project_dir = state.Project_Dir;
+  r.address = std::move(address);
+  r.options = options;
+  return r;
+}
+
+HandOff hand_off_of(int device_type) {
+  return one_of(device_type, {1, 2, 3, 5, 7, 14, 22, 23, 24}) ? HandOff::CommandLine : HandOff::ParameterFile;
+}
+
+FlasherVariant flasher_variant_of(int device_type) {
+  if (device_type == 10 || device_type == 21) return FlasherVariant::MBus;
+  if (device_type == 29 || device_type == 31) return FlasherVariant::NewBoot;
+  return FlasherVariant::Main;
+}
+
+std::string platform_program_name(std::string_view windows_name) {
+  constexpr std::string_view exe = ".exe";
+  std::string name(windows_name);
+  if (name.size() >= exe.size() && name.compare(name.size() - exe.size(), exe.size(), exe) == 0) {
+    name.resize(name.size() - exe.size());
+#if defined(_WIN32)
+    name += ".exe";
+#endif
+  }
+  return name;
+}
+
+fs::path updater_path(const fs::path& exe_dir, const app::CatalogEntry& product) {
+  return exe_dir / platform_program_name(product.updater_program());
+}
+
+int Get_Map_Type_QAS(int device_type, const fs::path& file_pargen) {
+  if (device_type == 30 || device_type == 1018) return 1;
+  // The same reading as the main window's Select_Type, so the firmware chosen here always matches
+  // the SNMP steps the window offered.
+  return app::Select_Type(file_pargen);
+}
+
+FlasherParameters flasher_parameters(const UpdateRequest& request) {
+  const int dt = product_of(request).device_type;
+  if (hand_off_of(dt) != HandOff::ParameterFile)
+    throw std::invalid_argument("DeviceType " + std::to_string(dt) + " takes a command line, not Net_Flasher.xml");
+  switch (flasher_variant_of(dt)) {
+    case FlasherVariant::MBus: return mbus_parameters(request);
+    case FlasherVariant::NewBoot: return new_boot_parameters(request);
+    case FlasherVariant::Main: break;
+  }
+  return main_parameters(request);
+}
+
+util::XmlDocument to_document(const FlasherParameters& p) {
+  util::XmlDocument doc;
+  auto root = doc.reset("Net_Flasher");
+  util::append_text_element(root, "Version", p.Version);
+  util::append_text_element(root, "Title", p.Title);
+  util::append_text_element(root, "IP_Address_Dev", p.IP_Address_Dev);
+  util::append_text_element(root, "Application_Port", p.Application_Port);
+  util::append_text_element(root, "Boot_Port", p.Boot_Port);
+  util::append_text_element(root, "Boot_Port_Sec", p.Boot_Port_Sec);
+  util::append_text_element(root, "Address_Protection", p.Address_Protection);
+  if (p.has_address_protection_sec) util::append_text_element(root, "Address_Protection_Sec", p.Address_Protection_Sec);
+  auto protections = root.append_child("Protections");
+  for (const auto& code : p.Protections) util::append_text_element(protections, "Protection", code);
+  auto operations = root.append_child("Operations");
+  for (const auto& j : p.Operations) {
+    auto op = operations.append_child("Operation");
+    util::append_text_element(op, "Ope_Protection_Enabled", j.Ope_Protection_Enabled);
+    util::append_text_element(op, "Ope_GoToBoot_Before", j.Ope_GoToBoot_Before);
+    util::append_text_element(op, "Ope_GoToApp_Before", j.Ope_GoToApp_Before);
+    util::append_text_element(op, "Ope_IP_Address", j.Ope_IP_Address);
+    util::append_text_element(op, "Ope_Port", j.Ope_Port);
+    util::append_text_element(op, "Ope_Port_Sec", j.Ope_Port_Sec);
+    util::append_text_element(op, "Ope_Erase_Memory", j.Ope_Erase_Memory);
+    util::append_text_element(op, "Ope_FileName", j.Ope_FileName);
+    util::append_text_element(op, "Ope_Start_Address", j.Ope_Start_Address);
+    util::append_text_element(op, "Ope_Memory_Type", j.Ope_Memory_Type);
+    util::append_text_element(op, "Ope_Bank_Type", j.Ope_Bank_Type);
+    util::append_text_element(op, "Ope_Read_Back", j.Ope_Read_Back);
+    util::append_text_element(op, "Ope_Write_CSS", j.Ope_Write_CSS);
+    util::append_text_element(op, "Ope_Address_CSS", j.Ope_Address_CSS);
+    util::append_text_element(op, "Ope_Command_CSS", j.Ope_Command_CSS);
+    util::append_text_element(op, "Ope_Write_Internal_Data", j.Ope_Write_Internal_Data);
+    util::append_text_element(op, "Ope_WID_Address", j.Ope_WID_Address);
+    util::append_text_element(op, "Ope_WID_Command", j.Ope_WID_Command);
+    util::append_text_element(op, "Ope_WID_Data", j.Ope_WID_Data);
+    util::append_text_element(op, "Ope_GoToApp_After", j.Ope_GoToApp_After);
+  }
+  return doc;
+}
+
+util::XmlDocument Compile_XML_Parameter(const UpdateRequest& request) {
+  require_variant(request, FlasherVariant::Main);
+  return to_document(main_parameters(request));
+}
+
+util::XmlDocument Compile_XML_Parameter_QAK(const UpdateRequest& request) {
+  require_variant(request, FlasherVariant::MBus);
+  return to_document(mbus_parameters(request));
+}
+
+util::XmlDocument Compile_XML_Parameter_New_Boot(const UpdateRequest& request) {
+  require_variant(request, FlasherVariant::NewBoot);
+  return to_document(new_boot_parameters(request));
+}
+
+util::XmlDocument net_flasher_document(const UpdateRequest& request) { return to_document(flasher_parameters(request)); }
+
+fs::path net_flasher_file(const fs::path& exe_dir) { return exe_dir / "Net_Flasher.xml"; }
+
+std::string write_net_flasher_xml(const UpdateRequest& request) {
+  return net_flasher_document(request).save_file(net_flasher_file(request.exe_dir));
+}
+
+std::vector<std::string> updater_arguments(const UpdateRequest& request) {
+  const auto& product = product_of(request);
+  const int dt = product.device_type;
+  if (hand_off_of(dt) != HandOff::CommandLine)
+    throw std::invalid_argument("DeviceType " + std::to_string(dt) + " takes Net_Flasher.xml, not a command line");
+  const auto& o = request.options;
+  std::vector<std::string> args;
+  args.push_back(request.address);
+  args.push_back("2007");
+  args.push_back(o.firmware ? "FW" : "NO");
+  args.push_back(o.read_firmware ? "FR" : "NO");
+  args.push_back(o.project ? "PW" : "NO");
+  args.push_back(o.read_project ? "PR" : "NO");
+  args.push_back(path_text(request.master_dir / ("sim" + std::string(product.model) + ".sim")));
+  // The DeviceNet, PROFIBUS, Modbus slave and DMX updaters take the bank; the NMEA 2000, J1939 and
+  // CANopen ones take the folder and pick their banks from it.
+  if (one_of(dt, {7, 14, 24}))
+    args.push_back(path_text(request.project_dir / "bin"));
+  else
+    args.push_back(path_text(request.project_dir / "bin" / "bank.bin"));
+  return args;
+}
+
+}  // namespace gs::update
