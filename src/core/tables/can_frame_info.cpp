@@ -1,0 +1,166 @@
+#include "core/tables/can_frame_info.h"
+
+#include "core/app/lang_table.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/table_file.h"
+#include "core/util/int_text.h"
+#include "core/util/strings.h"
+#include "core/util/xml.h"
+
+namespace gs::tables {
+
+namespace {
+
+const PerProduct<std::string_view> kInfoVersion{
+    "SW_VERSION = 1.000", {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
+
+std::vector<ColumnSpec> byte_columns() {
+  static constexpr std::string_view kNames[] = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
+  std::vector<ColumnSpec> columns;
+  for (auto name : kNames) columns.push_back({.attribute = name});
+  return columns;
+}
+
+TableSpec info_spec(std::string_view file, std::string_view root) {
+  return TableSpec{.file_name = file,
+                   .root = root,
+                   .sections = {{.name = "", .rows = {500}, .key_column = 0, .columns = byte_columns()}},
+                   .version = kInfoVersion};
+}
+
+// A ParGen.xml element read as an exchange size; nothing when the file or the number is missing.
+std::optional<int> pargen_number(const std::filesystem::path& file_pargen, const char* key) {
+  if (file_pargen.empty()) return std::nullopt;
+  util::XmlDocument doc;
+  if (!doc.load_file(file_pargen).ok()) return std::nullopt;
+  const auto text = util::child_text(doc.root(), key);
+  if (!text) return std::nullopt;
+  return util::parse_int_text(*text);
+}
+
+}  // namespace
+
+const TableSpec& can_rec_info_spec() {
+  static const TableSpec spec = info_spec("CAN_Rec_Info.xml", "Receive_Frames_Info");
+  return spec;
+}
+
+const TableSpec& can_send_info_spec() {
+  static const TableSpec spec = info_spec("CAN_Send_Info.xml", "Send_Frames_Info");
+  return spec;
+}
+
+const TableSpec& can_info_spec(InfoSide side) {
+  return side == InfoSide::Receive ? can_rec_info_spec() : can_send_info_spec();
+}
+
+int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& file_pargen) {
+  if (device_type != 0 && device_type != 27) return 1024;
+  const auto n = pargen_number(file_pargen, side == InfoSide::Receive ? "PROFINET_NB_OUT" : "PROFINET_NB_IN");
+  const int value = n.value_or(1439);
+  return value < 0 ? 0 : value > 0xFFFF ? 0xFFFF : value;
+}
+
+FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem::path& frame_file,
+                          const std::filesystem::path& info_file) {
+  FrameInfo info;
+  info.side = side;
+  info.num_byte_max = num_byte_max;
+  const auto& frame_spec = side == InfoSide::Receive ? can_rec_frames_spec() : can_send_frames_spec();
+  const auto frames = read_table_file(frame_spec, frame_file);
+  for (const auto& row : frames.section(0).rows) {
+    FrameInfoEntry entry;
+    entry.cob_id = row.value_or("Cob_Id", "");
+    // The Dimension is held as an unsigned 8-bit value; a text that is not a number gives 0.
+    entry.dim = static_cast<std::uint8_t>(util::int_text_or(row.value_or("Dimension", ""), 0));
+    info.entries.push_back(std::move(entry));
+  }
+  if (info.entries.empty()) return info;
+
+  const auto rows = read_table_file(can_info_spec(side), info_file);
+  const std::size_t n = std::min(info.entries.size(), rows.section(0).rows.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto& entry = info.entries[i];
+    const auto& row = rows.section(0).rows[i];
+    for (int k = 1; k <= 8 && k <= entry.dim; ++k) {
+      const auto& text = row.at(k);
+      const auto v = text ? util::parse_int_text(*text) : std::nullopt;
+      // Only a 16-bit position is a position; anything else reads as "none".
+      entry.pos[static_cast<std::size_t>(k - 1)] =
+          v && *v >= 0 && *v <= 0xFFFF ? static_cast<std::uint16_t>(*v) : kNoPosition;
+    }
+  }
+  return info;
+}
+
+std::string position_text(std::uint16_t position) {
+  return position == kNoPosition ? std::string("none") : std::to_string(position);
+}
+
+std::optional<Message> set_byte_field(FrameInfo& info, std::size_t entry, int k, std::string_view text,
+                                      const app::LangTable& texts) {
+  // Bytes beyond the frame's dimension have no field to leave: they stay "none".
+  if (entry >= info.entries.size() || !info.entries[entry].byte_in_use(k)) return std::nullopt;
+  auto& pos = info.entries[entry].pos[static_cast<std::size_t>(k - 1)];
+  const auto trimmed = util::trim(text);
+  if (trimmed.empty() || util::iequals_ascii(trimmed, "none")) {
+    pos = kNoPosition;
+    return std::nullopt;
+  }
+  const auto v = util::parse_int_text(trimmed);
+  if (v && *v >= 0 && *v < info.num_byte_max) {
+    pos = static_cast<std::uint16_t>(*v);
+    return std::nullopt;
+  }
+  const bool receive = info.side == InfoSide::Receive;
+  const int first = receive ? 353 : 383;
+  const int tail = receive ? 361 : 391;
+  return Message{first + k - 1, texts.text(first + k - 1) + std::to_string(info.num_byte_max - 1) + texts.text(tail),
+                 MessageKind::Error};
+}
+
+std::optional<Message> Controlla_dati(const FrameInfo& info, const app::LangTable& texts) {
+  // owner[position] = entry * 8 + (byte - 1), or -1 while the position is free.
+  std::vector<std::int32_t> owner(0x10000, -1);
+  for (std::size_t e = 0; e < info.entries.size(); ++e) {
+    const auto& entry = info.entries[e];
+    for (int k = 1; k <= 8; ++k) {
+      const auto pos = entry.pos[static_cast<std::size_t>(k - 1)];
+      if (pos == kNoPosition) continue;
+      const auto o = owner[pos];
+      if (o < 0) {
+        owner[pos] = static_cast<std::int32_t>(e * 8 + static_cast<std::size_t>(k - 1));
+        continue;
+      }
+      const auto& first = info.entries[static_cast<std::size_t>(o / 8)];
+      return Message{362,
+                     texts.text(362) + std::to_string(pos) + texts.text(363) + entry.cob_id + texts.text(364) +
+                         std::to_string(k) + texts.text(365) + first.cob_id + texts.text(366) + std::to_string(o % 8 + 1),
+                     MessageKind::Error};
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+std::vector<SectionRows> info_rows(const FrameInfo& info) {
+  SectionRows rows;
+  rows.reserve(info.entries.size());
+  for (const auto& entry : info.entries) {
+    std::vector<std::string> cells;
+    for (auto p : entry.pos) cells.push_back(std::to_string(p));
+    rows.push_back(std::move(cells));
+  }
+  return {std::move(rows)};
+}
+}  // namespace
+
+std::string frame_info_to_xml(const FrameInfo& info, int device_type) {
+  return build_table_document(can_info_spec(info.side), device_type, info_rows(info)).to_string();
+}
+
+std::string save_frame_info(const FrameInfo& info, int device_type, const std::filesystem::path& info_file) {
+  return build_table_document(can_info_spec(info.side), device_type, info_rows(info)).save_file(info_file);
+}
+
+}  // namespace gs::tables

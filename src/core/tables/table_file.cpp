@@ -1,0 +1,177 @@
+#include "core/tables/table_file.h"
+
+namespace gs::tables {
+
+namespace {
+
+const std::optional<std::string> kNoCell;
+
+TableSection read_section(const SectionSpec& section, pugi::xml_node holder, bool present) {
+  TableSection out;
+  out.present = present;
+  if (!holder) return out;
+  for (auto row = holder.first_child(); row; row = row.next_sibling()) {
+    if (row.type() != pugi::node_element) continue;
+    std::vector<std::optional<std::string>> cells;
+    cells.reserve(section.columns.size());
+    for (const auto& column : section.columns) {
+      const auto attr = row.attribute(std::string(column.attribute).c_str());
+      cells.push_back(attr ? std::optional<std::string>(attr.value()) : std::nullopt);
+    }
+    out.rows.emplace_back(section, std::move(cells));
+  }
+  return out;
+}
+
+TableFileContent read_document(const TableSpec& spec, const util::XmlDocument& doc, util::XmlLoadResult status) {
+  TableFileContent content;
+  content.status = std::move(status);
+  const auto root = doc.root();
+  for (const auto& section : spec.sections) {
+    if (!content.status.ok()) {
+      content.sections.push_back(TableSection{});
+      continue;
+    }
+    if (section.name.empty()) {
+      content.sections.push_back(read_section(section, root, root.type() == pugi::node_element));
+      continue;
+    }
+    pugi::xml_node holder;
+    if (root.type() == pugi::node_element) holder = root.child(std::string(section.name).c_str());
+    content.sections.push_back(read_section(section, holder, static_cast<bool>(holder)));
+  }
+  return content;
+}
+
+std::string file_label(const TableSpec& spec) { return "The file " + std::string(spec.file_name); }
+
+LoadResult place_rows(TableModel& model, const TableFileContent& content) {
+  LoadResult result;
+  result.file_exists = content.exists();
+  const auto& spec = model.spec();
+  using Status = util::XmlLoadResult::Status;
+  const std::string replaces = " The table opens empty and OK replaces the file.";
+  if (content.status.status == Status::Malformed) {
+    result.notice = Message{-1,
+                            file_label(spec) + " is not a well-formed XML document (line " +
+                                std::to_string(content.status.line) + ": " + content.status.error + ")." + replaces,
+                            MessageKind::Warning};
+    return result;
+  }
+  if (content.status.status == Status::Unreadable) {
+    result.notice = Message{-1, file_label(spec) + " cannot be read." + replaces, MessageKind::Warning};
+    return result;
+  }
+  if (!content.exists()) return result;
+
+  bool any_section = false;
+  for (int s = 0; s < model.section_count(); ++s) {
+    const auto& section = content.section(s);
+    any_section = any_section || section.present;
+    const auto& columns = model.section_spec(s).columns;
+    const int placed = std::min<int>(static_cast<int>(section.rows.size()), model.rows(s));
+    result.rows_beyond_capacity += static_cast<int>(section.rows.size()) - placed;
+    for (int i = 0; i < placed; ++i) {
+      const auto& row = section.rows[static_cast<std::size_t>(i)];
+      for (int c = 1; c <= static_cast<int>(columns.size()); ++c) {
+        const auto& value = row.at(c);
+        model.set_cell(s, i + 1, c, value ? *value : std::string(columns[static_cast<std::size_t>(c - 1)].if_missing));
+      }
+    }
+  }
+  if (!any_section) {
+    std::string where = spec.sections.size() == 1 && spec.sections[0].name.empty()
+                            ? std::string("its rows")
+                            : "the element <" + std::string(spec.sections[0].name) + ">";
+    result.notice = Message{-1,
+                            file_label(spec) + " does not hold this table: the document must begin with its root <" +
+                                std::string(spec.root) + "> holding " + where + "." + replaces,
+                            MessageKind::Warning};
+  } else if (result.rows_beyond_capacity > 0) {
+    result.notice = Message{-1,
+                            file_label(spec) + " holds " + std::to_string(result.rows_beyond_capacity) +
+                                " rows more than the table has (" + std::to_string(model.rows(0)) +
+                                "): they are not shown, and OK saves the table without them.",
+                            MessageKind::Warning};
+  }
+  return result;
+}
+
+}  // namespace
+
+const std::optional<std::string>& TableRow::get(std::string_view attribute) const {
+  const int c = column_of(*section_, attribute);
+  return c == 0 ? kNoCell : cells_.at(static_cast<std::size_t>(c - 1));
+}
+
+std::string TableRow::value_or(std::string_view attribute, std::string_view fallback) const {
+  const auto& v = get(attribute);
+  return v ? *v : std::string(fallback);
+}
+
+TableFileContent read_table_file(const TableSpec& spec, const std::filesystem::path& path) {
+  util::XmlDocument doc;
+  auto status = doc.load_file(path);
+  return read_document(spec, doc, std::move(status));
+}
+
+TableFileContent parse_table_text(const TableSpec& spec, std::string_view xml_text) {
+  util::XmlDocument doc;
+  auto status = doc.load_string(xml_text);
+  return read_document(spec, doc, std::move(status));
+}
+
+LoadResult load_table(TableModel& model, const std::filesystem::path& path) {
+  model.clear();
+  return place_rows(model, read_table_file(model.spec(), path));
+}
+
+LoadResult load_table_text(TableModel& model, std::string_view xml_text) {
+  model.clear();
+  return place_rows(model, parse_table_text(model.spec(), xml_text));
+}
+
+util::XmlDocument build_table_document(const TableSpec& spec, int device_type, const std::vector<SectionRows>& rows) {
+  util::XmlDocument doc;
+  auto root = doc.reset(std::string(spec.root).c_str());
+  doc.add_comment_after_root(spec.version.at(device_type));
+  for (std::size_t s = 0; s < spec.sections.size(); ++s) {
+    const auto& section = spec.sections[s];
+    auto holder = section.name.empty() ? root : root.append_child(std::string(section.name).c_str());
+    if (s >= rows.size()) continue;
+    const std::string row_element(section.row_element);
+    for (const auto& cells : rows[s]) {
+      auto row = holder.append_child(row_element.c_str());
+      for (std::size_t c = 0; c < section.columns.size(); ++c)
+        row.append_attribute(std::string(section.columns[c].attribute).c_str())
+            .set_value(c < cells.size() ? cells[c].c_str() : "");
+    }
+  }
+  return doc;
+}
+
+std::vector<SectionRows> content_of(const TableModel& model) {
+  std::vector<SectionRows> out(static_cast<std::size_t>(model.section_count()));
+  for (int s = 0; s < model.section_count(); ++s) {
+    const int n = model.content_rows(s);
+    auto& rows = out[static_cast<std::size_t>(s)];
+    rows.reserve(static_cast<std::size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+      std::vector<std::string> cells;
+      cells.reserve(static_cast<std::size_t>(model.column_count(s)));
+      for (int c = 1; c <= model.column_count(s); ++c) cells.push_back(model.cell(s, r, c));
+      rows.push_back(std::move(cells));
+    }
+  }
+  return out;
+}
+
+std::string table_to_xml(const TableModel& model) {
+  return build_table_document(model.spec(), model.env().device_type, content_of(model)).to_string();
+}
+
+std::string save_table(const TableModel& model, const std::filesystem::path& path) {
+  return build_table_document(model.spec(), model.env().device_type, content_of(model)).save_file(path);
+}
+
+}  // namespace gs::tables

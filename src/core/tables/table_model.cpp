@@ -1,0 +1,62 @@
+#include "core/tables/table_model.h"
+
+#include "core/util/strings.h"
+
+namespace gs::tables {
+
+TableModel::TableModel(const TableSpec& spec, const TableEnv& env) : spec_(&spec), env_(env) {
+  sections_.reserve(spec.sections.size());
+  for (const auto& section : spec.sections) {
+    const auto n = section.columns.size();
+    std::vector<bool> shown(n);
+    for (std::size_t i = 0; i < n; ++i) shown[i] = !section.columns[i].shown || section.columns[i].shown(env);
+
+    // Visible columns first, in file order, then the hidden ones: the grid helpers' layout.
+    std::vector<util::GridColumn> grid_columns;
+    std::vector<int> grid_column(n), column_at(n + 1, 0);
+    grid_columns.reserve(n);
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < n; ++i) {
+        if (shown[i] != (pass == 0)) continue;
+        grid_columns.push_back({section.columns[i].kind, !shown[i]});
+        const int g = static_cast<int>(grid_columns.size());
+        grid_column[i] = g;
+        column_at[g] = static_cast<int>(i) + 1;
+      }
+    sections_.push_back(Section{util::GridTable(section.rows.at(env.device_type) + 1, std::move(grid_columns)),
+                                std::move(shown), std::move(grid_column), std::move(column_at)});
+  }
+  clear();
+}
+
+void TableModel::clear() {
+  for (int s = 0; s < section_count(); ++s) {
+    auto& g = grid(s);
+    g.clear();
+    const auto& columns = section_spec(s).columns;
+    for (int r = 1; r <= rows(s); ++r) {
+      g.set_cell(r, 0, std::to_string(r));
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].new_row.empty()) g.set_cell(r, grid_column(s, static_cast<int>(i) + 1), std::string(columns[i].new_row));
+    }
+  }
+}
+
+bool TableModel::key_empty(int s, int row) const {
+  const auto& key = cell(s, row, section_spec(s).key_column);
+  return section_spec(s).trim_key ? util::trim(key).empty() : key.empty();
+}
+
+int TableModel::content_rows(int s) const {
+  int n = 0;
+  while (n < rows(s) && !key_empty(s, n + 1)) ++n;
+  return n;
+}
+
+std::optional<int> TableModel::first_dropped_row(int s) const {
+  for (int r = content_rows(s) + 1; r <= rows(s); ++r)
+    if (grid(s).row_in_use(r)) return r;
+  return std::nullopt;
+}
+
+}  // namespace gs::tables

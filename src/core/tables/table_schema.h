@@ -1,0 +1,99 @@
+#pragma once
+// A table file described once, as data: its file name, root and sections, the columns of each
+// section with their attribute names, cell kinds, limits, defaults and visibility per product,
+// the row count per product and the version comment per product. The generic reader, writer and
+// grid model (table_file.h, table_model.h) serve every table from this description; what is left
+// per table is its check pass and its special behaviour.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/message.h"
+#include "core/util/grid_model.h"
+
+namespace gs::app {
+class LangTable;
+}
+
+namespace gs::tables {
+
+// A value that depends on the product: the first case whose list holds the DeviceType wins,
+// else `otherwise`.
+template <class T>
+struct PerProduct {
+  T otherwise{};
+  std::vector<std::pair<std::vector<int>, T>> cases{};
+
+  T at(int device_type) const {
+    for (const auto& [products, value] : cases)
+      for (int p : products)
+        if (p == device_type) return value;
+    return otherwise;
+  }
+};
+
+// What a table's layout may depend on besides the product: values the editors read from
+// ParGen.xml when they are shown.
+struct TableEnv {
+  int device_type = 34;
+  int snmp_map_type = 0;  // SNMP_MapType as the SNMP editors read it (1: dynamic map)
+};
+
+// Visibility and width rules are plain functions of the environment; no rule means "always shown"
+// and "the column's own width".
+using ShownRule = bool (*)(const TableEnv&);
+using WidthRule = int (*)(const TableEnv&);
+
+struct ColumnSpec {
+  std::string_view attribute;               // XML attribute of the column
+  int header = -1;                          // language-table index of the column title
+  int hint = -1;                            // language-table index of the header hint, -1: none
+  util::ColumnKind kind = util::ColumnKind::Text;
+  int max_length = 0;                       // edit length in characters, 0: unlimited
+  std::vector<std::string> items{};         // combo entries, in list order
+  std::string_view if_missing{};            // cell text when the attribute is missing from a row
+  std::string_view new_row{};               // cell text of a cleared row ("Y" for an enable box)
+  int width = 80;                           // default width in pixels
+  ShownRule shown = nullptr;                // nullptr: shown for every product
+  WidthRule width_rule = nullptr;           // nullptr: `width`
+};
+
+struct SectionSpec {
+  std::string_view name;                    // section element under the root; empty: rows under the root
+  std::string_view row_element = "row";     // name of the element written per content row
+  int caption = -1;                         // language-table index of the grid's page title, -1: none
+  int number_header = -1;                   // language-table index of the title of column 0
+  PerProduct<int> rows{500};                // R: the number of data rows
+  int key_column = 1;                       // the column whose empty cell ends the content
+  bool trim_key = false;                    // true: a key holding only blanks is empty as well
+  std::vector<ColumnSpec> columns{};        // data columns 1.. in file order
+};
+
+// The check pass of a table: the first failing rule as the message to show, or nothing.
+class TableModel;
+using CheckPass = std::optional<Message> (*)(const TableModel&, const app::LangTable&);
+
+struct TableSpec {
+  std::string_view file_name;               // project file, e.g. "CAN_Rec_Frames.xml"
+  std::string_view root;                    // root element name
+  std::vector<SectionSpec> sections{};      // in file order
+  PerProduct<std::string_view> version{};   // the comment after the root, e.g. "SW_VERSION = 1.000"
+  CheckPass check = nullptr;                // nullptr: the table has no check
+};
+
+// Index of a section by name; -1 when the table has no such section.
+int section_index(const TableSpec& spec, std::string_view name);
+// Index (1-based column number) of an attribute in a section; 0 when the section has none.
+int column_of(const SectionSpec& section, std::string_view attribute);
+
+// The combo entries "first" .. "last" as decimal texts ("0" .. "1023").
+std::vector<std::string> number_items(int first, int last);
+
+// A composed row message: the editor's "Error row " text, the row number in decimal and the
+// rule text, joined without separators. The message carries the rule's index.
+Message row_error(const app::LangTable& texts, int error_row_index, int row, int rule_index);
+
+}  // namespace gs::tables
