@@ -1,0 +1,75 @@
+#pragma once
+// Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
+// per frame) and SNMP access tables of 256 read and 256 write objects, written through the core
+// as the editors write them.
+#include <filesystem>
+#include <string>
+
+#include "core/tables/can_frame_info.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_file.h"
+#include "core/tables/table_model.h"
+
+namespace gs::bench {
+
+inline std::string hex_text(unsigned v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%X", v);
+  return buf;
+}
+
+inline void write_full_can_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel frames(can_rec_frames_spec(), TableEnv{device_type, 0});
+  FrameInfo info;
+  for (int r = 1; r <= 500; ++r) {
+    const bool extended = r % 5 == 0;
+    const unsigned cob = extended ? 0x18FF0000u + static_cast<unsigned>(r) : 0x100u + static_cast<unsigned>(r);
+    frames.set_cell(0, r, kRecCobId, hex_text(cob));
+    frames.set_cell(0, r, kRecType, std::string(extended ? kCan29Bit : kCan11Bit));
+    frames.set_cell(0, r, kRecDimension, "8");
+    frames.set_cell(0, r, kRecTimeOut, std::to_string(100 * (r % 50 + 1)));
+    frames.set_cell(0, r, kRecMnemonic, "Drive " + std::to_string(r) + " status word");
+    FrameInfoEntry e{hex_text(cob), 8};
+    e.pos[0] = static_cast<std::uint16_t>(2 * (r - 1));
+    e.pos[1] = static_cast<std::uint16_t>(2 * (r - 1) + 1);
+    info.entries.push_back(e);
+  }
+  save_table(frames, dir / "CAN_Rec_Frames.xml");
+  save_frame_info(info, device_type, dir / "CAN_Rec_Info.xml");
+}
+
+inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel model(snmp_trap_spec(), TableEnv{device_type, 1});
+  for (int r = 1; r <= 256; ++r) {
+    const bool text = r % 8 == 0;
+    model.set_cell(kSnmpRead, r, kReadEnable, "Y");
+    model.set_cell(kSnmpRead, r, kReadCommunity, r % 2 ? "Vandor" : "Meltory");
+    model.set_cell(kSnmpRead, r, kReadType, text ? "String" : "Int");
+    model.set_cell(kSnmpRead, r, kReadOnChange, "Y");
+    model.set_cell(kSnmpRead, r, kReadOnCommand, "N");
+    model.set_cell(kSnmpRead, r, kReadOnTimer, r % 3 ? "N" : "Y");
+    model.set_cell(kSnmpRead, r, kReadTime, r % 3 ? "" : "60000");
+    model.set_cell(kSnmpRead, r, kReadPosition, std::to_string(4 * (r - 1)));
+    model.set_cell(kSnmpRead, r, kReadBit, "0");
+    model.set_cell(kSnmpRead, r, kReadNumBits, text ? "4" : "16");
+    model.set_cell(kSnmpRead, r, kReadDescription, "value" + std::to_string(r));
+    model.set_cell(kSnmpRead, r, kReadIp, "192.168.1." + std::to_string(r % 250 + 1));
+    model.set_cell(kSnmpRead, r, kReadConversion, "None");
+    model.set_cell(kSnmpRead, r, kReadMnemonic, "Drive value " + std::to_string(r));
+    model.set_cell(kSnmpWrite, r, kWriteEnable, "Y");
+    model.set_cell(kSnmpWrite, r, kWriteCommunity, "Vandor");
+    model.set_cell(kSnmpWrite, r, kWriteType, "Int");
+    model.set_cell(kSnmpWrite, r, kWritePosition, std::to_string(4 * (r - 1)));
+    model.set_cell(kSnmpWrite, r, kWriteBit, "0");
+    model.set_cell(kSnmpWrite, r, kWriteNumBits, "32");
+    model.set_cell(kSnmpWrite, r, kWriteDescription, "setPoint" + std::to_string(r));
+    model.set_cell(kSnmpWrite, r, kWriteConversion, "None");
+    model.set_cell(kSnmpWrite, r, kWriteMnemonic, "Set point " + std::to_string(r));
+  }
+  save_table(model, dir / "SNMP_Trap.xml");
+}
+
+}  // namespace gs::bench
