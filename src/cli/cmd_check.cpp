@@ -1,0 +1,43 @@
+// gatesmith-cli check PROJECT: the checks the editors run on OK, over a project folder.
+#include <filesystem>
+#include <iostream>
+
+#include "cli/cli_args.h"
+#include "cli/command.h"
+#include "core/app/catalog.h"
+#include "core/app/lang_table.h"
+#include "core/app/project_check.h"
+
+namespace gs::cli {
+namespace {
+
+const char* const kUsage =
+    "usage: gatesmith-cli check PROJECT [--device-type N] [--language NAME] [--exe-dir DIR]\n"
+    "Loads every project file the product has and that exists, as its editor does, and runs the\n"
+    "check the editor runs on OK. Prints one line per failing file, \"FILE: MESSAGE\", with the\n"
+    "text the editor's message box would show (English unless --language names LANGUAGE/NAME.lng).\n"
+    "Exit status: 0 every file passes, 1 some file fails, 2 PROJECT is not a folder or bad arguments.\n";
+
+int run_check(const std::vector<std::string>& args) {
+  const auto parsed = parse_args(args, {"--device-type", "--language", "--exe-dir"}, {}, kUsage);
+  if (!parsed) return kExitUsage;
+  if (parsed->help) return 0;
+  if (parsed->positionals.size() != 1) return usage_error("check", "needs exactly one project folder");
+  const std::filesystem::path project = parsed->positionals[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(project, ec)) return usage_error("check", project.string() + " is not a folder");
+  const auto* product = product_of(*parsed);
+  if (!product) return kExitUsage;
+
+  app::LangTable texts;
+  if (auto language = parsed->option("--language"))
+    texts = app::build_lang_table(exe_dir_of(*parsed) / "LANGUAGE", *language);
+
+  const auto failures = app::check_project(*product, project, texts);
+  for (const auto& f : failures) std::cout << f.file_name << ": " << f.message.text << '\n';
+  return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+GS_CLI_COMMAND({"check", "run the editors' checks over a project folder", run_check});
+}  // namespace gs::cli

@@ -1,0 +1,50 @@
+#include "core/app/project_check.h"
+
+#include <array>
+
+#include "core/app/catalog.h"
+#include "core/app/project_files.h"
+#include "core/params/pargen_check.h"
+#include "core/util/xml.h"
+
+namespace gs::app {
+
+namespace {
+
+// One line per project file that has a check; the order here does not matter (the product's file
+// order does).
+const std::array kFileChecks = {
+    FileCheck{"ParGen.xml", &params::check_pargen_file},
+};
+
+}  // namespace
+
+std::span<const FileCheck> file_checks() { return kFileChecks; }
+
+std::vector<FileFailure> check_project(const CatalogEntry& product, const std::filesystem::path& project_dir,
+                                       const LangTable& texts) {
+  std::vector<FileFailure> failures;
+  const auto files = Set_Files(product.device_type, project_dir);
+  for (const auto name : project_file_names(product.device_type)) {
+    for (const auto& entry : kFileChecks) {
+      if (entry.file_name != name) continue;
+      const auto path = project_dir / std::string(name);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) continue;
+      util::XmlDocument doc;
+      const auto loaded = doc.load_file(path);
+      if (loaded.status == util::XmlLoadResult::Status::Malformed) {
+        failures.push_back({std::string(name),
+                            Message{-1, "not well-formed XML (line " + std::to_string(loaded.line) + ": " +
+                                            loaded.error + ")"}});
+      } else if (!loaded.ok()) {
+        failures.push_back({std::string(name), Message{-1, "cannot be read"}});
+      } else if (auto m = entry.check(FileCheckContext{product, files, texts, path, doc})) {
+        failures.push_back({std::string(name), std::move(*m)});
+      }
+    }
+  }
+  return failures;
+}
+
+}  // namespace gs::app
