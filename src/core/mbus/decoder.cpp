@@ -20,9 +20,11 @@
 //   4 and 8 bytes are IEEE single/double, other lengths give 0; ASCII strings are shown as text
 //   in reading order (meters send the last character first).
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/mbus/tables.h"
+#include "core/mbus/text_builder.h"
 #include "core/mbus/telegram.h"
 #include "core/mbus/value_text.h"
 #include "core/util/text_encoding.h"
@@ -35,21 +37,21 @@ constexpr std::size_t kMaxExtensions = 10;
 constexpr std::string_view kNotAnalysable = "Non analizabile";
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void append_hex2(std::string& out, std::uint8_t b) {
+// "$00".."$FF": the DIF texts, so that no DIF text has to be composed.
+constexpr std::array<std::array<char, 4>, 256> kDollarHex = [] {
+  std::array<std::array<char, 4>, 256> t{};
+  for (unsigned i = 0; i < 256; ++i) t[i] = {'$', kHex[i >> 4], kHex[i & 0x0F], '\0'};
+  return t;
+}();
+
+std::string_view dif_text(std::uint8_t b) { return {kDollarHex[b].data(), 3}; }
+
+void append_hex2(TextBuilder& out, std::uint8_t b) {
   out.push_back(kHex[b >> 4]);
   out.push_back(kHex[b & 0x0F]);
 }
 
-void append_ext_list(std::string& out, const std::uint8_t* bytes, std::size_t n) {
-  out.reserve(out.size() + n * 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    out.push_back('$');
-    append_hex2(out, bytes[i]);
-    out.push_back(' ');
-  }
-}
-
-void append_uint(std::string& out, std::uint64_t v) {
+void append_uint(TextBuilder& out, std::uint64_t v) {
   char buf[24];
   int n = 0;
   do {
@@ -57,6 +59,30 @@ void append_uint(std::string& out, std::uint64_t v) {
     v /= 10;
   } while (v != 0);
   while (n > 0) out.push_back(buf[--n]);
+}
+
+// "$xx " per byte, kept in the store.
+std::string_view ext_list_text(TextStore& store, const std::uint8_t* bytes, std::size_t n) {
+  if (n == 0) return {};
+  char* out = store.allocate(4 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[4 * i] = '$';
+    out[4 * i + 1] = kHex[bytes[i] >> 4];
+    out[4 * i + 2] = kHex[bytes[i] & 0x0F];
+    out[4 * i + 3] = ' ';
+  }
+  return {out, 4 * n};
+}
+
+// Two upper-case hex digits per byte, no separator, kept in the store.
+std::string_view hex_text(TextStore& store, const std::uint8_t* bytes, std::size_t n) {
+  if (n == 0) return {};
+  char* out = store.allocate(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[2 * i] = kHex[bytes[i] >> 4];
+    out[2 * i + 1] = kHex[bytes[i] & 0x0F];
+  }
+  return {out, 2 * n};
 }
 
 std::int64_t read_signed_le(const std::uint8_t* b, std::size_t n) {
@@ -73,8 +99,8 @@ void set_signed(ScaledValue& value, std::int64_t v) {
   value.set_integer(magnitude, negative);
 }
 
-// Characters of received bytes (eight-bit text) as UTF-8, in the given order.
-void append_bytes_as_text(std::string& out, const std::uint8_t* b, std::size_t n, bool reversed) {
+// Characters of received bytes (eight-bit text, Windows-1252) as UTF-8, in the given order.
+void append_bytes_as_text(TextBuilder& out, const std::uint8_t* b, std::size_t n, bool reversed) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t c = reversed ? b[n - 1 - i] : b[i];
     if (c < 0x80) {
@@ -86,7 +112,7 @@ void append_bytes_as_text(std::string& out, const std::uint8_t* b, std::size_t n
   }
 }
 
-// Length and texts of data field 13 from its LVAR byte.
+// Data length of data field 13 from its LVAR byte; LVAR 0xFB..0xFF are reserved.
 struct VariableLength {
   std::size_t count;
   bool reserved;
@@ -101,69 +127,194 @@ VariableLength variable_length(std::uint8_t lvar) {
   return {0, true};
 }
 
-void set_variable_texts(TVariable_MBus& r, std::uint8_t lvar, std::size_t count) {
-  std::string& a = r.DataFieldStr;
-  std::string& b = r.descdim;
+void set_variable_texts(TVariable_MBus& r, TextStore& store, std::uint8_t lvar, std::size_t count) {
+  if (lvar > 0xFA) {
+    r.DataFieldStr = "Variable Length - Reserved";
+    r.descdim = "Variable length: Reserved";
+    return;
+  }
+  TextBuilder a;
+  TextBuilder b;
   if (lvar <= 0xBF) {
-    a = "Variable Length - ASCII String with ";
+    a.append("Variable Length - ASCII String with ");
     append_uint(a, count);
-    a += "characters";
-    b = "Variable length: ASCII string with ";
+    a.append("characters");
+    b.append("Variable length: ASCII string with ");
     append_uint(b, count);
-    b += " characters";
+    b.append(" characters");
   } else if (lvar <= 0xDF) {
     const bool positive = lvar <= 0xCF;
-    a = positive ? "Variable Length - Positive BCD Number with "
-                 : "Variable Length - Negative BCD Number with ";
+    a.append(positive ? "Variable Length - Positive BCD Number with "
+                      : "Variable Length - Negative BCD Number with ");
     append_uint(a, count * 2);
-    a += " digits";
-    b = positive ? "Variable length: Positive BCD number with "
-                 : "Variable length: Negative BCD number with ";
+    a.append(" digits");
+    b.append(positive ? "Variable length: Positive BCD number with "
+                      : "Variable length: Negative BCD number with ");
     append_uint(b, count);
-    b += " *2 digits";
+    b.append(" *2 digits");
   } else if (lvar <= 0xEF) {
-    a = "Variable Length - Binary Number with ";
+    a.append("Variable Length - Binary Number with ");
     append_uint(a, count);
-    a += " Bytes";
-    b = "Variable length: Binary number with ";
+    a.append(" Bytes");
+    b.append("Variable length: Binary number with ");
     append_uint(b, count);
-    b += " bytes";
-  } else if (lvar <= 0xFA) {
-    a = "Variable Length - Floating Point Number with ";
-    append_uint(a, count);
-    a += " Bytes";
-    b = "Variable length: Floating Point number with ";
-    append_uint(b, count);
-    b += " bytes";
+    b.append(" bytes");
   } else {
-    a = "Variable Length - Reserved";
-    b = "Variable length: Reserved";
+    a.append("Variable Length - Floating Point Number with ");
+    append_uint(a, count);
+    a.append(" Bytes");
+    b.append("Variable length: Floating Point number with ");
+    append_uint(b, count);
+    b.append(" bytes");
   }
+  r.DataFieldStr = store.store(a.view());
+  r.descdim = store.store(b.view());
 }
 
-// What was read of one record before it is turned into a TVariable_MBus.
+// What was read of one record before it is turned into a TVariable_MBus. Left uninitialised
+// on purpose: next_record() sets every member (reset()) before it reads a record.
 struct RawRecord {
-  std::uint8_t dif = 0;
-  std::uint8_t difes[kMaxExtensions] = {};
-  std::size_t ndife = 0;
-  bool has_vif = false;
-  std::uint8_t vif = 0;
-  std::uint8_t vifes[kMaxExtensions] = {};
-  std::size_t nvife = 0;
-  const std::uint8_t* unit_text = nullptr;  // plain-text VIF unit, as received
-  std::size_t unit_len = 0;
-  bool has_lvar = false;
-  std::uint8_t lvar = 0;
-  const std::uint8_t* data = nullptr;
-  std::size_t data_len = 0;       // bytes present
-  std::size_t declared_len = 0;   // bytes the data field asks for
-  bool too_many_extensions = false;
-  bool truncated = false;
+  std::uint8_t dif;
+  std::uint8_t difes[kMaxExtensions];  // the first ndife are set
+  std::size_t ndife;
+  bool has_vif;
+  std::uint8_t vif;
+  std::uint8_t vifes[kMaxExtensions];  // the first nvife are set
+  std::size_t nvife;
+  const std::uint8_t* unit_text;  // plain-text VIF unit, as received
+  std::size_t unit_len;
+  bool has_lvar;
+  std::uint8_t lvar;
+  const std::uint8_t* data;
+  std::size_t data_len;      // bytes present
+  std::size_t declared_len;  // bytes the data field asks for
+  bool too_many_extensions;
+  bool truncated;
+
+  void reset() {
+    dif = 0;
+    ndife = 0;
+    has_vif = false;
+    vif = 0;
+    nvife = 0;
+    unit_text = nullptr;
+    unit_len = 0;
+    has_lvar = false;
+    lvar = 0;
+    data = nullptr;
+    data_len = 0;
+    declared_len = 0;
+    too_many_extensions = false;
+    truncated = false;
+  }
 };
 
-void fill_record(TVariable_MBus& r, const RawRecord& raw, const DecodeOptions& options) {
+enum class Step : std::uint8_t {
+  Append,            // a record was read
+  Skip,              // an idle filler or a record without data: nothing to add
+  End,               // the block ends here
+  EndMoreTelegrams,  // the block ends with DIF 0x1F: more records in the next telegram
+};
+
+// Reads the record at position p of the block into `raw` and moves p past it. Every byte is
+// read only after checking that it was received.
+Step next_record(std::span<const std::uint8_t> block, std::size_t& p, RawRecord& raw) {
+  const std::uint8_t* const b = block.data();
+  const std::size_t n = block.size();
+  if (p >= n) return Step::End;
+  raw.reset();
+  raw.dif = b[p++];
+  const std::uint8_t dif = raw.dif;
+  const std::uint8_t df = dif & 0x0F;
+
+  // Manufacturer specific data to the end of the block: nothing more to decode.
+  if (dif == 0x0F) return Step::End;
+  if (dif == 0x1F) return Step::EndMoreTelegrams;
+  if (dif == 0x2F) return Step::Skip;  // idle filler
+  // Special functions other than the above (0x7F is the global readout request) and
+  // selection for readout cannot be analysed: the rest of the block is not decoded.
+  if ((dif & 0x8F) == 0x0F) return Step::End;
+  if (df == 8) return Step::End;
+
+  // DIFEs: the chain goes on while the extension bit is set.
+  bool ext = (dif & 0x80) != 0;
+  while (ext && p < n) {
+    const std::uint8_t d = b[p++];
+    if (raw.ndife < kMaxExtensions) {
+      raw.difes[raw.ndife++] = d;
+    } else {
+      raw.too_many_extensions = true;
+    }
+    ext = (d & 0x80) != 0;
+  }
+  raw.truncated = ext || p >= n;  // chain cut off, or no VIF
+
+  if (!raw.truncated) {
+    raw.vif = b[p++];
+    raw.has_vif = true;
+    if (raw.vif == 0x7E || raw.vif == 0xFE) return Step::End;  // "any VIF": a readout selection
+
+    // Plain-text VIF: a length byte and the unit text come before the VIFEs.
+    if ((raw.vif & 0x7F) == 0x7C) {
+      if (p >= n) {
+        raw.truncated = true;
+      } else {
+        const std::size_t len = b[p++];
+        raw.unit_text = b + p;
+        raw.unit_len = std::min(len, n - p);
+        p += raw.unit_len;
+        raw.truncated = raw.unit_len < len;
+      }
+    }
+    ext = (raw.vif & 0x80) != 0;
+    while (!raw.truncated && ext && p < n) {
+      const std::uint8_t v = b[p++];
+      if (raw.nvife < kMaxExtensions) {
+        raw.vifes[raw.nvife++] = v;
+      } else {
+        raw.too_many_extensions = true;
+      }
+      ext = (v & 0x80) != 0;
+    }
+    if (ext) raw.truncated = true;
+  }
+
+  // A data field 15 with the extension bit set carries no data: skip it.
+  if (df == 15) return raw.truncated ? Step::End : Step::Skip;
+
+  if (!raw.truncated) {
+    std::size_t len = tables::data_fields()[df].length;
+    if (df == 13) {
+      if (p >= n) {
+        raw.truncated = true;
+        len = 0;
+      } else {
+        raw.lvar = b[p++];
+        raw.has_lvar = true;
+        len = variable_length(raw.lvar).count;
+      }
+    }
+    raw.declared_len = len;
+    raw.data = b + p;
+    raw.data_len = std::min(len, n - p);
+    p += raw.data_len;
+    if (raw.data_len < len) raw.truncated = true;
+  }
+  // A record cut short is still shown (flagged), and nothing after it can be read.
+  return Step::Append;
+}
+
+struct BlockTexts {
+  std::shared_ptr<TextStore> store;
+  std::string_view datagiorno;
+  std::string_view tempo;
+};
+
+void fill_record(TVariable_MBus& r, const RawRecord& raw, const BlockTexts& texts,
+                 const DecodeOptions& options) {
+  TextStore& store = *texts.store;
+  r.text_store = texts.store;
   const std::uint8_t df = raw.dif & 0x0F;
-  const auto& field = tables::data_fields()[df];
 
   r.dimension = df;
   r.function_fild = static_cast<std::uint16_t>((raw.dif >> 4) & 0x03);
@@ -185,15 +336,12 @@ void fill_record(TVariable_MBus& r, const RawRecord& raw, const DecodeOptions& o
   r.tarif = tariff;
   r.device = static_cast<std::uint16_t>(subunit);
 
-  r.DIF.assign(1, '$');
-  append_hex2(r.DIF, raw.dif);
-  r.DIFE.clear();
-  append_ext_list(r.DIFE, raw.difes, raw.ndife);
+  r.DIF = dif_text(raw.dif);
+  r.DIFE = ext_list_text(store, raw.difes, raw.ndife);
   r.numdife = static_cast<std::uint32_t>(raw.ndife);
 
   r.VIF = raw.vif;
-  r.VIFE.clear();
-  append_ext_list(r.VIFE, raw.vifes, raw.nvife);
+  r.VIFE = ext_list_text(store, raw.vifes, raw.nvife);
   r.PrinVIFE = raw.nvife > 0 ? raw.vifes[0] : 0;
   r.vifvalue = -1;
   r.casovif = VifClass::Primary;
@@ -210,38 +358,31 @@ void fill_record(TVariable_MBus& r, const RawRecord& raw, const DecodeOptions& o
       r.vifvalue = v;
     }
   }
-  r.VIF_ASCII.clear();
-  if (raw.unit_text != nullptr) append_bytes_as_text(r.VIF_ASCII, raw.unit_text, raw.unit_len, true);
+  if (raw.unit_len > 0) {
+    TextBuilder unit;
+    append_bytes_as_text(unit, raw.unit_text, raw.unit_len, true);
+    r.VIF_ASCII = store.store(unit.view());
+  }
 
   // Data field texts and length.
   r.nbyte = static_cast<std::uint32_t>(raw.declared_len);
   if (df == 13) {
-    if (raw.has_lvar) {
-      set_variable_texts(r, raw.lvar, raw.declared_len);
-    } else {
-      r.DataFieldStr.clear();
-      r.descdim.clear();
-    }
+    if (raw.has_lvar) set_variable_texts(r, store, raw.lvar, raw.declared_len);
   } else {
+    const auto& field = tables::data_fields()[df];
     r.DataFieldStr = field.data_field_str;
     r.descdim = field.descdim;
   }
 
-  r.totdati.clear();
-  r.totdati.reserve(raw.data_len * 2);
-  for (std::size_t i = 0; i < raw.data_len; ++i) append_hex2(r.totdati, raw.data[i]);
-  std::uint8_t eight[8] = {};
-  std::memcpy(eight, raw.data, std::min<std::size_t>(raw.data_len, 8));
-  r.dato_A = static_cast<std::uint32_t>(eight[0]) | static_cast<std::uint32_t>(eight[1]) << 8 |
-             static_cast<std::uint32_t>(eight[2]) << 16 | static_cast<std::uint32_t>(eight[3]) << 24;
-  r.dato_B = static_cast<std::uint32_t>(eight[4]) | static_cast<std::uint32_t>(eight[5]) << 8 |
-             static_cast<std::uint32_t>(eight[6]) << 16 | static_cast<std::uint32_t>(eight[7]) << 24;
+  r.totdati = hex_text(store, raw.data, raw.data_len);
+  std::uint64_t first8 = 0;  // data bytes 0..7, little-endian
+  for (std::size_t i = 0; i < raw.data_len && i < 8; ++i) first8 |= std::uint64_t{raw.data[i]} << (8 * i);
+  r.dato_A = static_cast<std::uint32_t>(first8);
+  r.dato_B = static_cast<std::uint32_t>(first8 >> 32);
 
-  r.datagiorno = options.datagiorno;
-  r.tempo = options.tempo;
+  r.datagiorno = texts.datagiorno;
+  r.tempo = texts.tempo;
 
-  r.errata = false;
-  r.sterror.clear();
   const bool reserved_lvar = df == 13 && raw.has_lvar && variable_length(raw.lvar).reserved;
   if (reserved_lvar || raw.truncated || raw.too_many_extensions) {
     r.errata = true;
@@ -251,20 +392,54 @@ void fill_record(TVariable_MBus& r, const RawRecord& raw, const DecodeOptions& o
   if (raw.has_vif) {
     Decode_Record_Value(r, raw.vif, std::span(raw.vifes, raw.nvife),
                         std::span(raw.data, raw.data_len), raw.lvar, df, options);
-  } else {
-    r.type_data = 0xFFFF;
-    r.Type_Data_Vife = 0;
-    r.Desc_Type_Data.clear();
-    r.ValueStr.clear();
-    r.value_is_number = false;
   }
   if (raw.truncated) {  // the value bytes did not all arrive
-    r.ValueStr.clear();
+    r.ValueStr = {};
     r.value_is_number = false;
   }
 }
 
 }  // namespace
+
+TextStore::TextStore(std::size_t first_chunk) : chunk_size_(std::max<std::size_t>(first_chunk, 64)) {}
+
+char* TextStore::allocate_in_new_chunk(std::size_t n) {
+  // The chunks already handed out never move.
+  const std::size_t size = std::max(chunk_size_, n);
+  chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
+  chunk_size_ = std::min<std::size_t>(chunk_size_ * 2, 64 * 1024);
+  char* at = chunks_.back().get();
+  next_ = at + n;
+  left_ = size - n;
+  return at;
+}
+
+std::string_view TextStore::store(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n == 0) return {};
+  char* at = allocate(n);
+  const char* from = text.data();
+  // Most texts are a few bytes long: copy them with fixed-size moves instead of a library call.
+  if (n >= 8 && n <= 16) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    at[0] = from[0];
+    at[n / 2] = from[n / 2];
+    at[n - 1] = from[n - 1];
+  } else {
+    std::memcpy(at, from, n);
+  }
+  return {at, n};
+}
+
+std::string_view TVariable_MBus::keep_text(std::string_view text) {
+  if (!text_store) text_store = std::make_shared<TextStore>();
+  return text_store->store(text);
+}
 
 bool Is_Long_Frame(std::span<const std::uint8_t> f) {
   const std::size_t n = f.size();
@@ -316,96 +491,38 @@ AddResult Add_Wired_Slave(Slave_List& list, int index, std::span<const std::uint
 
 bool Decode_Data_Block(std::vector<TVariable_MBus>& records, std::span<const std::uint8_t> block,
                        const DecodeOptions& options) {
-  const std::uint8_t* const b = block.data();
-  const std::size_t n = block.size();
+  // The texts of the block's records share one store, sized for the usual case.
+  BlockTexts texts;
+  texts.store = std::make_shared<TextStore>(block.size() * 6 + 96);
+  texts.datagiorno = texts.store->store(options.datagiorno);
+  texts.tempo = texts.store->store(options.tempo);
+
+  // Records are scanned in batches first, so that the list grows once per batch instead of
+  // moving every record already decoded each time it runs out of room.
+  constexpr std::size_t kBatch = 32;
+  RawRecord batch[kBatch];
   std::size_t p = 0;
-  while (p < n) {
-    RawRecord raw;
-    raw.dif = b[p++];
-    const std::uint8_t dif = raw.dif;
-    const std::uint8_t df = dif & 0x0F;
-
-    // Manufacturer specific data to the end of the block: nothing more to decode.
-    if (dif == 0x0F) return true;
-    if (dif == 0x1F) return false;  // more records follow in the next telegram
-    if (dif == 0x2F) continue;      // idle filler
-    // Special functions other than the above (0x7F is the global readout request) and
-    // selection for readout cannot be analysed: the rest of the block is not decoded.
-    if ((dif & 0x8F) == 0x0F) return true;
-    if (df == 8) return true;
-
-    // DIFEs: the chain goes on while the extension bit is set.
-    bool ext = (dif & 0x80) != 0;
-    while (ext && p < n) {
-      const std::uint8_t d = b[p++];
-      if (raw.ndife < kMaxExtensions) {
-        raw.difes[raw.ndife++] = d;
-      } else {
-        raw.too_many_extensions = true;
+  for (;;) {
+    std::size_t count = 0;
+    Step step = Step::Append;
+    bool ended = false;
+    while (count < kBatch) {
+      step = next_record(block, p, batch[count]);
+      if (step == Step::Skip) continue;
+      if (step != Step::Append) {
+        ended = true;
+        break;
       }
-      ext = (d & 0x80) != 0;
-    }
-    raw.truncated = ext || p >= n;  // chain cut off, or no VIF
-
-    if (!raw.truncated) {
-      raw.vif = b[p++];
-      raw.has_vif = true;
-      if (raw.vif == 0x7E || raw.vif == 0xFE) return true;  // "any VIF": a readout selection
-
-      // Plain-text VIF: a length byte and the unit text come before the VIFEs.
-      if ((raw.vif & 0x7F) == 0x7C) {
-        if (p >= n) {
-          raw.truncated = true;
-        } else {
-          const std::size_t len = b[p++];
-          raw.unit_text = b + p;
-          raw.unit_len = std::min(len, n - p);
-          p += raw.unit_len;
-          raw.truncated = raw.unit_len < len;
-        }
+      if (batch[count++].truncated) {
+        step = Step::End;
+        ended = true;
+        break;
       }
-      ext = (raw.vif & 0x80) != 0;
-      while (!raw.truncated && ext && p < n) {
-        const std::uint8_t v = b[p++];
-        if (raw.nvife < kMaxExtensions) {
-          raw.vifes[raw.nvife++] = v;
-        } else {
-          raw.too_many_extensions = true;
-        }
-        ext = (v & 0x80) != 0;
-      }
-      if (ext) raw.truncated = true;
     }
-
-    // A data field 15 with the extension bit set carries no data: skip it.
-    if (df == 15) {
-      if (raw.truncated) return true;
-      continue;
-    }
-
-    if (!raw.truncated) {
-      std::size_t len = tables::data_fields()[df].length;
-      if (df == 13) {
-        if (p >= n) {
-          raw.truncated = true;
-          len = 0;
-        } else {
-          raw.lvar = b[p++];
-          raw.has_lvar = true;
-          len = variable_length(raw.lvar).count;
-        }
-      }
-      raw.declared_len = len;
-      raw.data = b + p;
-      raw.data_len = std::min(len, n - p);
-      p += raw.data_len;
-      if (raw.data_len < len) raw.truncated = true;
-    }
-
-    fill_record(records.emplace_back(), raw, options);
-    if (raw.truncated) return true;
+    records.reserve(records.size() + count);
+    for (std::size_t i = 0; i < count; ++i) fill_record(records.emplace_back(), batch[i], texts, options);
+    if (ended) return step != Step::EndMoreTelegrams;
   }
-  return true;
 }
 
 void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const std::uint8_t> vifes,
@@ -414,14 +531,16 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
   using tables::ValueRule;
   if (vifes.size() > kMaxExtensions) vifes = vifes.first(kMaxExtensions);
   data_field &= 0x0F;
+  if (!r.text_store) r.text_store = std::make_shared<TextStore>();
+  TextStore& store = *r.text_store;
 
   const tables::VifEntry& primary = tables::primary_vif()[vif & 0x7F];
   r.type_data = primary.code == tables::kNoCode ? 0xFFFF : static_cast<std::uint16_t>(primary.code);
   r.Type_Data_Vife = 0;
-  r.Desc_Type_Data.assign(primary.text);
-  r.ValueStr.clear();
+  r.ValueStr = {};
   r.value_is_number = false;
 
+  std::string_view base = primary.text;
   bool code_set = false;
   int exponent = 0;
   ValueRule rule = primary.rule;
@@ -434,7 +553,7 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
     if ((vif & 0x80) != 0 && !vifes.empty()) {
       const auto& table = (vif & 0x7F) == 0x7D ? tables::extension_fd() : tables::extension_fb();
       const tables::VifEntry& x = table[vifes[0] & 0x7F];
-      r.Desc_Type_Data.assign(x.text);
+      base = x.text;
       if (x.code != tables::kNoCode) {
         r.Type_Data_Vife = x.code;
         code_set = true;
@@ -447,15 +566,18 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
   } else if (rule == ValueRule::Scaled) {
     exponent = primary.exponent;
   } else if (rule == ValueRule::TimePoint) {
-    r.Desc_Type_Data.assign(tables::time_point_text(data_field));
+    base = tables::time_point_text(data_field);
   }
 
+  // Combinable VIFEs: each appends its text to the description.
   bool exceed_date = false;
-  if (chain) {
+  if (chain && chain_start < vifes.size()) {
+    TextBuilder desc;
+    desc.append(base);
     const auto& combinable = tables::combinable_vife();
     for (std::size_t i = chain_start; i < vifes.size(); ++i) {
       const tables::VifeEntry& e = combinable[vifes[i] & 0x7F];
-      r.Desc_Type_Data.append(e.text);
+      desc.append(e.text);
       if (e.code != tables::kNoCode && !code_set) {
         r.Type_Data_Vife = e.code;
         code_set = true;
@@ -469,26 +591,38 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
         case tables::VifeEffect::Phase:
           if ((vifes[i] & 0x80) != 0 && i + 1 < vifes.size()) {
             ++i;
-            r.Desc_Type_Data.append(tables::phase_text(vifes[i] & 0x7F));
+            desc.append(tables::phase_text(vifes[i] & 0x7F));
           }
           break;
         case tables::VifeEffect::None: break;
       }
       if ((vifes[i] & 0x80) == 0) break;
     }
+    r.Desc_Type_Data = desc.view().size() == base.size() ? base : store.store(desc.view());
+  } else {
+    r.Desc_Type_Data = base;
   }
 
   const std::uint8_t* d = data.data();
   const std::size_t have = data.size();
-  std::string& out = r.ValueStr;
+  TextBuilder out;
 
   // Dates and times.
   if (rule == ValueRule::TimePoint || exceed_date) {
     const bool time_point = rule == ValueRule::TimePoint;
-    if (data_field == 2 && have >= 2) return append_date_g(out, data);
-    if (data_field == 4 && have >= 4) return append_date_f(out, data);
-    if (time_point && data_field == 3 && have >= 3) return append_time_j(out, data);
-    if (time_point && data_field == 6 && have >= 6) return append_date_i(out, data);
+    if (data_field == 2 && have >= 2) {
+      append_date_g(out, data);
+    } else if (data_field == 4 && have >= 4) {
+      append_date_f(out, data);
+    } else if (time_point && data_field == 3 && have >= 3) {
+      append_time_j(out, data);
+    } else if (time_point && data_field == 6 && have >= 6) {
+      append_date_i(out, data);
+    }
+    if (!out.empty()) {
+      r.ValueStr = store.store(out.view());
+      return;
+    }
   }
 
   ScaledValue value;
@@ -501,7 +635,7 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
       set_signed(value, read_signed_le(d, need));
       break;
     case 5: {
-      std::uint32_t bits = static_cast<std::uint32_t>(read_signed_le(d, 4));
+      const auto bits = static_cast<std::uint32_t>(read_signed_le(d, 4));
       float f;
       std::memcpy(&f, &bits, sizeof f);
       value.set_real(f);
@@ -513,6 +647,7 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
     case 13:
       if (lvar <= 0xBF) {  // ASCII text, sent last character first
         append_bytes_as_text(out, d, need, true);
+        r.ValueStr = store.store(out.view());
         return;
       }
       if (lvar <= 0xCF) {
@@ -525,15 +660,16 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
         } else {
           out.append("0x");
           for (std::size_t i = need; i-- > 0;) append_hex2(out, d[i]);
+          r.ValueStr = store.store(out.view());
           return;
         }
       } else if (lvar <= 0xFA && need == 4) {
-        std::uint32_t bits = static_cast<std::uint32_t>(read_signed_le(d, 4));
+        const auto bits = static_cast<std::uint32_t>(read_signed_le(d, 4));
         float f;
         std::memcpy(&f, &bits, sizeof f);
         value.set_real(f);
       } else if (lvar <= 0xFA && need == 8) {
-        std::uint64_t bits = static_cast<std::uint64_t>(read_signed_le(d, 8));
+        const auto bits = static_cast<std::uint64_t>(read_signed_le(d, 8));
         double x;
         std::memcpy(&x, &bits, sizeof x);
         value.set_real(x);
@@ -543,6 +679,7 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
       break;  // no data: 0
   }
   r.value_is_number = append_general(out, value, options.decimal_separator);
+  r.ValueStr = store.store(out.view());
 }
 
 std::string Trova_Man(std::uint32_t num) {
@@ -597,14 +734,14 @@ std::int64_t BCD_To_Int(std::span<const std::uint8_t> bytes, std::size_t n) {
 }
 
 std::string Two_Digits(int n) {
-  std::string s;
+  TextBuilder s;
   unsigned magnitude = static_cast<unsigned>(n);
   if (n < 0) {
     s.push_back('-');
     magnitude = 0u - magnitude;
   }
   append_two_digits(s, magnitude);
-  return s;
+  return std::string(s.view());
 }
 
 std::string_view Function_Field_Text(unsigned function_field) {

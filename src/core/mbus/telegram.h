@@ -5,6 +5,7 @@
 // Meters are untrusted: the bytes are whatever arrived on the wire. Every read is checked against
 // the received bytes, whatever a length field, a DIFE/VIFE chain or a variable-length byte says.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +13,46 @@
 
 namespace gs::mbus {
 
+// Storage of the texts that the decoder composes for the records of one telegram (hex texts,
+// value texts, composed descriptions). Texts never move once stored, so views of them stay valid
+// for as long as the store lives; the records that use a store share its ownership.
+// Storing is not synchronised: one thread fills a record's texts at a time.
+class TextStore {
+ public:
+  explicit TextStore(std::size_t first_chunk = 512);
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+
+  std::string_view store(std::string_view text);
+  // Room for n characters that the caller fills at once.
+  char* allocate(std::size_t n) {
+    if (n > left_) return allocate_in_new_chunk(n);
+    char* at = next_;
+    next_ += n;
+    left_ -= n;
+    return at;
+  }
+
+ private:
+  char* allocate_in_new_chunk(std::size_t n);
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t chunk_size_;
+};
+
 // One decoded data record of a meter.
+//
+// The text fields are views: of the decoder's fixed texts (static) or of texts kept in
+// `text_store`, which the record shares with the other records of its telegram. Copying or
+// moving a record keeps its texts valid. To give a text field a text of your own, keep it with
+// keep_text() first. Description and icon, which the decoder never sets, are ordinary strings.
 struct TVariable_MBus {
+  // User-provided so that making a record does not first zero all of it (the members carry
+  // their own initial values).
+  TVariable_MBus() noexcept {}
+
   std::uint32_t dato_A = 0;          // data bytes 0..3, little-endian, raw
   std::uint32_t dato_B = 0;          // data bytes 4..7, little-endian, raw
   std::uint8_t dimension = 0;        // DIF bits 0..3 (data field code)
@@ -26,9 +65,9 @@ struct TVariable_MBus {
   std::uint16_t type_data = 0xFFFF;  // primary VIF group code, 0xFFFF when none
   std::uint16_t scale = 0;           // not set by the decoder
   bool errata = false;               // the record could not be analysed
-  std::string sterror;               // why, when errata is set
+  std::string_view sterror;          // why, when errata is set
   std::uint32_t nbyte = 0;           // number of data bytes
-  std::string descdim;               // data field description, second wording
+  std::string_view descdim;          // data field description, second wording
   std::uint32_t numdife = 0;
   std::uint32_t numvife = 0;         // not set by the decoder
   std::int32_t vifvalue = -1;        // VIF, or the first VIFE after VIF 0xFB/0xFD; -1 when not set
@@ -36,20 +75,20 @@ struct TVariable_MBus {
   std::uint8_t casovif = 0;          // see VifClass
   std::uint32_t numdato = 0;         // not set by the decoder
   std::uint8_t VIF = 0;              // the VIF byte as received
-  std::string VIFE;                  // "$xx " per VIFE
-  std::string DIF;                   // "$xx"
-  std::string DIFE;                  // "$xx " per DIFE
-  std::string totdati;               // data bytes as upper-case hex, received order
-  std::string VIF_ASCII;             // unit text of a plain-text VIF, reading order
+  std::string_view VIFE;             // "$xx " per VIFE
+  std::string_view DIF;              // "$xx"
+  std::string_view DIFE;             // "$xx " per DIFE
+  std::string_view totdati;          // data bytes as upper-case hex, received order
+  std::string_view VIF_ASCII;        // unit text of a plain-text VIF, reading order
   std::string Description;           // not set by the decoder
-  std::string datagiorno;            // date of decoding (user's short date)
-  std::string tempo;                 // time of decoding (user's long time)
+  std::string_view datagiorno;       // date of decoding (user's short date)
+  std::string_view tempo;            // time of decoding (user's long time)
   std::string icon;                  // not set by the decoder
   std::int32_t Type_Data_Vife = 0;   // extension / VIFE code, 0 when none
-  std::string Desc_Type_Data;        // description of the quantity
-  std::string ValueStr;              // value text
-  std::string FunctionFieldStr;
-  std::string DataFieldStr;          // data field description, first wording
+  std::string_view Desc_Type_Data;   // description of the quantity
+  std::string_view ValueStr;         // value text
+  std::string_view FunctionFieldStr;
+  std::string_view DataFieldStr;     // data field description, first wording
   bool Enable = true;
   bool Is_BCD = false;
   void* Node = nullptr;              // the scan window's tree node; the decoder never touches it
@@ -57,6 +96,12 @@ struct TVariable_MBus {
   // Added for readers that need to know whether ValueStr is a finite number (rather than a
   // date, a text, "NAN"/"INF" or nothing).
   bool value_is_number = false;
+
+  // Owner of the composed texts above.
+  std::shared_ptr<TextStore> text_store;
+
+  // Keeps a copy of `text` with this record's texts and returns a view of it.
+  std::string_view keep_text(std::string_view text);
 };
 
 // VIF classes stored in TVariable_MBus::casovif.

@@ -46,7 +46,7 @@ void round_and_trim(Digits& v) {
   }
 }
 
-void append_digits(std::string& out, const Digits& v, bool negative, std::string_view sep) {
+void append_digits(TextBuilder& out, const Digits& v, bool negative, std::string_view sep) {
   if (v.n == 0) {
     out.push_back('0');
     return;
@@ -105,6 +105,22 @@ void ScaledValue::set_real(double value) {
 
 void set_bcd(ScaledValue& value, std::span<const std::uint8_t> bytes, bool negate) {
   if (bytes.size() > 15) bytes = bytes.first(15);
+  value.kind = ScaledValue::Kind::Integer;
+  // Usual case: every nibble a decimal digit and no sign nibble; the digits are the nibbles.
+  bool plain = true;
+  for (const std::uint8_t b : bytes) plain = plain && (b & 0x0F) <= 9 && (b >> 4) <= 9;
+  if (plain) {
+    int n = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+      const auto hi = static_cast<char>('0' + (bytes[i] >> 4));
+      const auto lo = static_cast<char>('0' + (bytes[i] & 0x0F));
+      if (n > 0 || hi != '0') value.digits[n++] = hi;
+      if (n > 0 || lo != '0') value.digits[n++] = lo;
+    }
+    value.negative = negate && n > 0;
+    value.ndigits = static_cast<std::uint8_t>(n);
+    return;
+  }
   // Nibbles least significant first, each taken at face value (A..F weigh 10..15); carries make
   // the sum exact in decimal.
   char rev[ScaledValue::kMaxDigits];
@@ -136,7 +152,7 @@ void set_bcd(ScaledValue& value, std::span<const std::uint8_t> bytes, bool negat
   for (int i = 0; i < n; ++i) value.digits[i] = rev[n - 1 - i];
 }
 
-bool append_general(std::string& out, const ScaledValue& value, std::string_view sep) {
+bool append_general(TextBuilder& out, const ScaledValue& value, std::string_view sep) {
   Digits v;
   bool negative = value.negative;
   if (value.kind == ScaledValue::Kind::Integer) {
@@ -176,14 +192,14 @@ bool append_general(std::string& out, const ScaledValue& value, std::string_view
   return true;
 }
 
-void append_two_digits(std::string& out, unsigned n) {
+void append_two_digits(TextBuilder& out, unsigned n) {
   if (n < 10) out.push_back('0');
   char buf[12];
   const auto r = std::to_chars(buf, buf + sizeof buf, n);
   out.append(buf, r.ptr);
 }
 
-void append_date_g(std::string& out, std::span<const std::uint8_t> b) {
+void append_date_g(TextBuilder& out, std::span<const std::uint8_t> b) {
   const unsigned day = b[0] & 0x1Fu;
   const unsigned month = b[1] & 0x0Fu;
   const unsigned year = (b[0] >> 5) + (b[1] >> 4) * 8u;
@@ -194,7 +210,7 @@ void append_date_g(std::string& out, std::span<const std::uint8_t> b) {
   append_two_digits(out, year);
 }
 
-void append_date_f(std::string& out, std::span<const std::uint8_t> b) {
+void append_date_f(TextBuilder& out, std::span<const std::uint8_t> b) {
   const unsigned minute = b[0] & 0x3Fu;
   const unsigned hour = b[1] & 0x1Fu;
   append_date_g(out, b.subspan(2, 2));
@@ -204,7 +220,7 @@ void append_date_f(std::string& out, std::span<const std::uint8_t> b) {
   append_two_digits(out, minute);
 }
 
-void append_time_j(std::string& out, std::span<const std::uint8_t> b) {
+void append_time_j(TextBuilder& out, std::span<const std::uint8_t> b) {
   append_two_digits(out, b[2] & 0x1Fu);
   out.push_back(':');
   append_two_digits(out, b[1] & 0x3Fu);
@@ -212,7 +228,7 @@ void append_time_j(std::string& out, std::span<const std::uint8_t> b) {
   append_two_digits(out, b[0] & 0x3Fu);
 }
 
-void append_date_i(std::string& out, std::span<const std::uint8_t> b) {
+void append_date_i(TextBuilder& out, std::span<const std::uint8_t> b) {
   static constexpr std::string_view kDayNames[8] = {
       "", "Monday ", "Tuesday ", "Wednesday ", "Thursday ", "Friday ", "Saturday ", "Sunday "};
   out.append(kDayNames[b[2] >> 5]);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/mbus/text_builder.h"
+
 namespace gs::mbus {
 
 // A raw value and the power of ten it is scaled by. Integers and BCD sums are held as decimal
@@ -31,19 +33,19 @@ struct ScaledValue {
 // between -5 (exclusive) and 15 (exclusive), otherwise d.dddE<exp> ("1E20", "1.5E-7"); no
 // trailing zeros; 0 gives "0"; a non-finite real gives "NAN", "INF" or "-INF" and returns false.
 // Returns true when the text is a finite number.
-bool append_general(std::string& out, const ScaledValue& value, std::string_view decimal_separator);
+bool append_general(TextBuilder& out, const ScaledValue& value, std::string_view decimal_separator);
 
 // Date and time texts by data type (G: 2 bytes, F: 4, J: 3, I: 6); the span must hold the bytes.
-void append_date_g(std::string& out, std::span<const std::uint8_t> b);
-void append_date_f(std::string& out, std::span<const std::uint8_t> b);
-void append_time_j(std::string& out, std::span<const std::uint8_t> b);
-void append_date_i(std::string& out, std::span<const std::uint8_t> b);
+void append_date_g(TextBuilder& out, std::span<const std::uint8_t> b);
+void append_date_f(TextBuilder& out, std::span<const std::uint8_t> b);
+void append_time_j(TextBuilder& out, std::span<const std::uint8_t> b);
+void append_date_i(TextBuilder& out, std::span<const std::uint8_t> b);
 
 // Face-value BCD sum over `bytes` (at most 15 are taken) with the sign nibble rule; `negate`
 // flips the sign once more (negative BCD of variable length).
 void set_bcd(ScaledValue& value, std::span<const std::uint8_t> bytes, bool negate);
 
 // Two decimal digits at least ("0" put in front of a single digit).
-void append_two_digits(std::string& out, unsigned n);
+void append_two_digits(TextBuilder& out, unsigned n);
 
 }  // namespace gs::mbus
