@@ -32,12 +32,17 @@ TableModel::TableModel(const TableSpec& spec, const TableEnv& env) : spec_(&spec
 void TableModel::clear() {
   for (int s = 0; s < section_count(); ++s) {
     auto& g = grid(s);
-    g.clear();
     const auto& columns = section_spec(s).columns;
+    // What every cell of a cleared row holds, by grid column; cells already holding it are left
+    // alone, so clearing a mostly empty table costs little.
+    std::vector<std::string_view> fresh(static_cast<std::size_t>(g.total_columns()));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      fresh[static_cast<std::size_t>(grid_column(s, static_cast<int>(i) + 1))] = columns[i].new_row;
     for (int r = 1; r <= rows(s); ++r) {
-      g.set_cell(r, 0, std::to_string(r));
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!columns[i].new_row.empty()) g.set_cell(r, grid_column(s, static_cast<int>(i) + 1), std::string(columns[i].new_row));
+      auto number = std::to_string(r);
+      if (g.cell(r, 0) != number) g.set_cell(r, 0, std::move(number));
+      for (int c = 1; c < g.total_columns(); ++c)
+        if (g.cell(r, c) != fresh[static_cast<std::size_t>(c)]) g.set_cell(r, c, std::string(fresh[static_cast<std::size_t>(c)]));
     }
   }
 }
