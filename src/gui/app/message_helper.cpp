@@ -1,0 +1,105 @@
+#include "gui/app/message_helper.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace gs::gui {
+
+namespace {
+
+MessageInterceptor* g_interceptor = nullptr;
+
+QMessageBox::Icon icon_of(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Question: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString title_of(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error: return QStringLiteral("Error");
+    case MessageKind::Warning: return QStringLiteral("Warning");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Question: return QStringLiteral("Confirm");
+  }
+  return {};
+}
+
+}  // namespace
+
+void show_message(QWidget* parent, const Message& message) {
+  if (g_interceptor) {
+    g_interceptor->record(message);
+    return;
+  }
+  QMessageBox box(icon_of(message.kind), title_of(message.kind), QString::fromStdString(message.text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+bool ask_question(QWidget* parent, const Message& message) {
+  if (g_interceptor) {
+    g_interceptor->record(message);
+    return g_interceptor->take_answer();
+  }
+  const MessageKind kind = message.kind == MessageKind::Warning ? MessageKind::Warning : MessageKind::Question;
+  QMessageBox box(icon_of(kind), title_of(kind), QString::fromStdString(message.text),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,
+                           const QString& default_suffix) {
+  if (g_interceptor) {
+    g_interceptor->file_questions.push_back(caption);
+    return g_interceptor->take_file_name();
+  }
+  QFileDialog dialog(parent, caption, start_dir, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(default_suffix);
+  // The overwrite question is the caller's, with its own text.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+Message project_not_valid_message() {
+  return Message{-1, "Error! Project not Valid", MessageKind::Error};
+}
+
+Message step_not_available_message() {
+  return Message{-1, "This step is not available yet in this version of the configurator.",
+                 MessageKind::Information};
+}
+
+MessageInterceptor::MessageInterceptor() : previous_(g_interceptor) { g_interceptor = this; }
+
+MessageInterceptor::~MessageInterceptor() { g_interceptor = previous_; }
+
+std::vector<int> MessageInterceptor::indices() const {
+  std::vector<int> out;
+  for (const auto& m : messages_) out.push_back(m.index);
+  return out;
+}
+
+bool MessageInterceptor::take_answer() {
+  if (answers_.empty()) return default_answer_;
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
+QString MessageInterceptor::take_file_name() {
+  if (file_names_.empty()) return {};
+  QString name = file_names_.front();
+  file_names_.pop_front();
+  return name;
+}
+
+}  // namespace gs::gui

@@ -1,0 +1,65 @@
+#pragma once
+// Every message box and file-name question of the program goes through these functions, so a
+// test can put a MessageInterceptor in place: it records what would have been shown and gives
+// scripted answers, and no test ever blocks on a modal box.
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "core/message.h"
+
+class QWidget;
+
+namespace gs::gui {
+
+// A modal box with the icon of the message's kind and an OK button.
+void show_message(QWidget* parent, const gs::Message& message);
+// A modal Yes/No box (question icon, or the warning icon for a warning); true for Yes.
+bool ask_question(QWidget* parent, const gs::Message& message);
+
+// A save-file dialog; empty when the user cancels. `filter` is a Qt filter
+// ("Management Information Base (*.mib)"), `default_suffix` without the dot ("mib").
+QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,
+                           const QString& default_suffix);
+
+// The fixed message of a step that needs an active configuration.
+gs::Message project_not_valid_message();
+// The message of a step whose window is not part of the program yet.
+gs::Message step_not_available_message();
+
+// While alive, message boxes and file dialogs are not shown: messages are recorded and
+// questions take the scripted answers (the default answer once the script is used up).
+class MessageInterceptor {
+ public:
+  MessageInterceptor();
+  ~MessageInterceptor();
+  MessageInterceptor(const MessageInterceptor&) = delete;
+  MessageInterceptor& operator=(const MessageInterceptor&) = delete;
+
+  void answer_next(bool yes) { answers_.push_back(yes); }
+  void set_default_answer(bool yes) { default_answer_ = yes; }
+  // The next save-file question returns this name (an empty name stands for Cancel).
+  void next_save_file_name(const QString& name) { file_names_.push_back(name); }
+
+  const std::vector<gs::Message>& messages() const { return messages_; }
+  // The language-table indices of the recorded messages (-1 for fixed texts), in order.
+  std::vector<int> indices() const;
+  // The last recorded message; an empty message when there is none.
+  gs::Message last() const { return messages_.empty() ? gs::Message{} : messages_.back(); }
+  void clear() { messages_.clear(); }
+
+  // Called by the message functions.
+  void record(const gs::Message& message) { messages_.push_back(message); }
+  bool take_answer();
+  QString take_file_name();
+  std::vector<QString> file_questions;  // captions of the save-file questions asked
+
+ private:
+  MessageInterceptor* previous_;
+  std::vector<gs::Message> messages_;
+  std::deque<bool> answers_;
+  std::deque<QString> file_names_;
+  bool default_answer_ = false;
+};
+
+}  // namespace gs::gui

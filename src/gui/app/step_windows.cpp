@@ -1,0 +1,56 @@
+#include "gui/app/step_windows.h"
+
+#include <algorithm>
+
+#include "gui/app/about_box.h"
+#include "gui/app/message_helper.h"
+#include "gui/app/new_conf_window.h"
+#include "gui/app/open_conf_window.h"
+#include "gui/app/soft_options_window.h"
+
+namespace gs::gui {
+
+using app::Step;
+
+const std::vector<StepWindowEntry>& step_windows() {
+  // Creation order: New and Open Configuration, About, Set Communication, the update window, the
+  // CAN, DeviceNet, PROFINET XML name, Modbus, NMEA 2000, J1939, CANopen and M-Bus windows,
+  // Software Options, Modbus TCP, Advanced Functions, DMX, SNMP access, the scan windows and the
+  // CANopen restart and node guarding windows. Add a window with one line at its place.
+  static const std::vector<StepWindowEntry> list = {
+      {"TFNewConf", create_window<TFNewConf>, {Step::New}, {}},
+      {"TFOpenConf", create_window<TFOpenConf>, {Step::Open}, {}},
+      {"TFAbout", create_window<TFAbout>, {}, {}},
+      {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
+  };
+  return list;
+}
+
+const StepWindowEntry* step_window_entry(Step step) {
+  for (const auto& e : step_windows())
+    if (std::find(e.steps.begin(), e.steps.end(), step) != e.steps.end()) return &e;
+  return nullptr;
+}
+
+void create_step_windows(WindowContext& context) {
+  for (const auto& e : step_windows())
+    if (e.create) context.windows.add(e.name, e.create(context));
+}
+
+void run_step(Step step, WindowContext& context) {
+  const StepWindowEntry* entry = step_window_entry(step);
+  if (!entry) {
+    show_message(context.main_window, step_not_available_message());
+    return;
+  }
+  StepRun run{step, context.windows.find(entry->name), context};
+  if (entry->run) {
+    entry->run(run);
+  } else if (run.window) {
+    run.window->exec();
+  } else {
+    show_message(context.main_window, step_not_available_message());
+  }
+}
+
+}  // namespace gs::gui
