@@ -1,0 +1,57 @@
+// gatesmith-cli build PROJECT: compiles a project into the product's bank files in PROJECT/bin.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_args.h"
+#include "cli/command.h"
+#include "core/app/catalog.h"
+#include "core/app/project_files.h"
+#include "core/image/bank_writer.h"
+#include "core/image/build.h"
+
+namespace gs::cli {
+namespace {
+
+const char* const kUsage =
+    "usage: gatesmith-cli build PROJECT [--device-type N]\n"
+    "Builds the bank files of the product (DeviceType N, default the build's product) from the\n"
+    "project folder PROJECT and writes them into PROJECT/bin (created when missing), all or none.\n"
+    "Prints one line per written file (\"bank1.bin 26624 bytes\"); what did not fit a table or a\n"
+    "field is reported on stderr as a warning.\n"
+    "Exit status: 0 written; 1 a value that must be an integer is not one, or a file could not be\n"
+    "written (the bin folder is left as it was); 2 bad usage, or the product's bank layout is not\n"
+    "built yet.\n";
+
+int run_build(const std::vector<std::string>& args) {
+  const auto parsed = parse_args(args, {"--device-type"}, {}, kUsage);
+  if (!parsed) return kExitUsage;
+  if (parsed->help) return 0;
+  if (parsed->positionals.size() != 1) return usage_error("build", "needs exactly one project folder");
+  const auto* product = product_of(*parsed);
+  if (!product) return kExitUsage;
+  const std::filesystem::path project = parsed->positionals[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(project, ec))
+    return usage_error("build", "\"" + project.string() + "\" is not a project folder");
+
+  const int device_type = product->device_type;
+  auto image = std::make_unique<image::ParameterImage>();
+  const auto built = image::Build_Bank_Image(*image, device_type, app::Set_Files(device_type, project));
+  for (const auto& w : built.warnings) std::cerr << "warning: " << w.text << "\n";
+  if (!built.built()) {
+    std::cerr << "gatesmith-cli build: " << built.error.text << "\n";
+    return built.status == image::BuildOutcome::Status::Stopped ? 1 : kExitUsage;
+  }
+  const auto written = image::Write_Bank_Files(*image, device_type, project / "bin");
+  if (!written.ok) {
+    std::cerr << "gatesmith-cli build: " << written.error.text << "\n";
+    return 1;
+  }
+  for (const auto& f : written.files) std::cout << f.name << ' ' << f.size << " bytes\n";
+  return 0;
+}
+
+}  // namespace
+GS_CLI_COMMAND({"build", "build a project's bank files into its bin folder", run_build});
+}  // namespace gs::cli

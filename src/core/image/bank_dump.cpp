@@ -1,0 +1,258 @@
+#include "core/image/bank_dump.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "core/image/can_family.h"
+#include "core/image/families.h"
+#include "core/image/general_block.h"
+#include "core/image/snmp_tables.h"
+
+namespace gs::image {
+
+namespace {
+
+std::string hex32(std::uint64_t v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%08llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+std::string hex_bytes(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  char buf[4];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
+    if (i) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+bool all_zero(std::span<const std::uint8_t> bytes) {
+  for (auto b : bytes)
+    if (b) return false;
+  return true;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A text field as text when it is one (printable characters, then zeros), else its bytes.
+std::string text_value(std::span<const std::uint8_t> block, const FieldDef& f) {
+  const auto bytes = block.subspan(f.offset, f.size());
+  bool text = true, ended = false;
+  for (auto b : bytes) {
+    if (b == 0)
+      ended = true;
+    else if (ended || b < 0x20 || b == 0x7F)
+      text = false;
+  }
+  return text ? quoted(get_text(block, f)) : "bytes " + hex_bytes(bytes);
+}
+
+std::string number_text(std::uint64_t v, std::size_t width) {
+  std::string s = std::to_string(v);
+  if (width == 4 && v >= 0x10000) s += " (" + hex32(v) + ")";
+  return s;
+}
+
+std::string field_value(std::span<const std::uint8_t> block, const FieldDef& f) {
+  switch (f.kind) {
+    case FieldKind::Ip: {
+      const auto ip = get_ip(block, f);
+      return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
+             std::to_string(ip[3]);
+    }
+    case FieldKind::Text: return text_value(block, f);
+    case FieldKind::Bytes:
+    case FieldKind::Reserved: {
+      const auto bytes = block.subspan(f.offset, f.size());
+      if (f.size() > 8) {
+        if (all_zero(bytes)) return "all zero";
+        std::size_t nz = 0;
+        for (auto b : bytes) nz += b != 0;
+        return std::to_string(nz) + " bytes not zero: " + hex_bytes(bytes);
+      }
+      return hex_bytes(bytes);
+    }
+    case FieldKind::Number: {
+      if (f.count == 1) return number_text(get_number(block, f), f.width);
+      std::string s;
+      for (std::uint16_t i = 0; i < f.count; ++i) {
+        if (i) s += ' ';
+        s += number_text(get_number(block, f.element(i)), f.width);
+      }
+      return s;
+    }
+  }
+  return {};
+}
+
+std::string field_name(const Family& family, int device_type, const FieldDef& f) {
+  if (family.field_name) {
+    const auto name = family.field_name(device_type, f.offset);
+    if (!name.empty()) return std::string(name);
+  }
+  if (!f.name.empty()) return std::string(f.name);
+  if (f.count > 1) return std::to_string(f.count) + " x " + std::to_string(f.width * 8) + "-bit";
+  if (f.kind == FieldKind::Bytes) return std::to_string(f.size()) + " bytes";
+  return std::to_string(f.width * 8) + "-bit";
+}
+
+void list_block(std::ostream& out, const Family& family, int device_type, std::span<const std::uint8_t> block,
+                const char* title, std::size_t at) {
+  out << title << " at " << at << " (" << General_Block_Size << " bytes)\n";
+  char line[64];
+  for (const auto& f : general_block_layout()) {
+    if (f.end() > block.size()) {
+      out << "  the file ends at " << at + block.size() << ": the block is incomplete\n";
+      return;
+    }
+    std::snprintf(line, sizeof line, "  %5u  ", static_cast<unsigned>(f.offset));
+    if (f.offset == Block_Checksum_Offset) {
+      const auto stored = get_number(block, f);
+      const auto expected = Block_Checksum(block);
+      std::string name = "Block_Checksum";
+      name.resize(44, ' ');
+      out << line << name << "  " << hex32(stored)
+          << (stored == expected ? std::string(" ok") : " wrong, expected " + hex32(expected)) << "\n";
+      continue;
+    }
+    std::string name = field_name(family, device_type, f);
+    if (name.size() < 44) name.resize(44, ' ');
+    out << line << name << "  " << field_value(block, f) << "\n";
+  }
+}
+
+std::string snmp_flags_text(std::uint64_t flags) {
+  std::string s;
+  auto add = [&s](const char* n) { s += s.empty() ? n : std::string(", ") + n; };
+  if (flags & snmp_rec::On_Change) add("on change");
+  if (flags & snmp_rec::On_Command) add("on command");
+  if (flags & snmp_rec::On_Timer) add("on timer");
+  if (flags & snmp_rec::Type_Int) add("int");
+  if (flags & ~0x0Full) add("other bits");
+  return s.empty() ? "none" : s;
+}
+
+void list_snmp(std::ostream& out, std::span<const std::uint8_t> table, bool read, std::size_t at, std::uint64_t count,
+               bool count_known) {
+  const std::size_t records = table.size() / SNMP_Record_Size;
+  out << (read ? "SNMP_Read_Table" : "SNMP_Write_Table") << " at " << at << ": ";
+  if (count_known)
+    out << count << " of " << SNMP_Table_Capacity << " records used\n";
+  else
+    out << "record count unknown (the general block is incomplete)\n";
+  if (records < SNMP_Table_Capacity) out << "  the file ends after record " << records << ": the table is incomplete\n";
+  const std::size_t used = count_known ? std::min<std::uint64_t>(count, records) : records;
+  std::size_t not_empty_after = 0;
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * SNMP_Record_Size, SNMP_Record_Size);
+    if (i >= used) {
+      not_empty_after += !all_zero(rec);
+      continue;
+    }
+    if (!count_known && all_zero(rec)) continue;
+    const auto flags = get_number(rec, snmp_rec::Flags);
+    out << "  #" << i + 1 << "  position " << get_number(rec, snmp_rec::Position) << "  bit "
+        << get_number(rec, snmp_rec::Bit) << "  bits " << get_number(rec, snmp_rec::NumBits) << "  conversion "
+        << get_number(rec, snmp_rec::Conversion) << "  flags " << flags << " (" << snmp_flags_text(flags) << ")";
+    if (read) out << "  time " << get_number(rec, snmp_rec::Time);
+    out << "  community " << text_value(rec, snmp_rec::Community_Name) << "  description "
+        << text_value(rec, snmp_rec::Description);
+    if (read) {
+      const auto ip = get_number(rec, snmp_rec::IP_Address);
+      out << "  ip " << (ip >> 24) << "." << ((ip >> 16) & 0xFF) << "." << ((ip >> 8) & 0xFF) << "." << (ip & 0xFF);
+    }
+    out << "\n";
+  }
+  if (not_empty_after) out << "  " << not_empty_after << " records after the used ones are not zero\n";
+}
+
+void list_frames(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at) {
+  const std::size_t records = table.size() / Frame_Record_Size;
+  out << "Frame_Table at " << at << ": " << records << " records\n";
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * Frame_Record_Size, Frame_Record_Size);
+    const auto id = get_number(rec, frame_rec::Cob_Id);
+    const bool send = get_number(rec, frame_rec::Direction) == 1;
+    out << "  #" << i + 1 << "  " << (send ? "send   " : "receive") << "  Cob-ID "
+        << (id & frame_rec::Extended_Id_Bit ? "29-bit " : "11-bit ") << hex32(id & ~std::uint64_t{frame_rec::Extended_Id_Bit})
+        << "  dimension " << get_number(rec, frame_rec::Dimension);
+    if (send)
+      out << "  timer " << get_number(rec, frame_rec::Timer_Send);
+    else
+      out << "  time-out " << get_number(rec, frame_rec::TimeOut);
+    out << "  positions";
+    for (std::uint16_t k = 0; k < 8; ++k) {
+      const auto p = get_number(rec, frame_rec::Positions.element(k));
+      out << ' ' << (p == frame_rec::No_Position ? std::string("-") : std::to_string(p));
+    }
+    const auto odd = get_number(rec, frame_rec::Byte_12) | get_number(rec, frame_rec::Byte_15) |
+                     (send ? get_number(rec, frame_rec::TimeOut) : get_number(rec, frame_rec::Timer_Send));
+    if (odd) out << "  (unexpected non-zero bytes)";
+    out << "\n";
+  }
+  if (table.size() % Frame_Record_Size)
+    out << "  " << table.size() % Frame_Record_Size << " bytes after the last whole record\n";
+}
+
+}  // namespace
+
+DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file_name, int device_type) {
+  DumpOutcome result;
+  const Family* family = family_of(device_type);
+  if (!family || !family->sections) {
+    result.status = family ? DumpOutcome::Status::NotBuiltYet : DumpOutcome::Status::NotABank;
+    result.error = Message{-1,
+                           family ? "The banks of the " + std::string(family->name) + " family (DeviceType " +
+                                        std::to_string(device_type) + ") are not built yet in this version."
+                                  : "DeviceType " + std::to_string(device_type) + " has no bank layout.",
+                           MessageKind::Error};
+    return result;
+  }
+  const auto sections = family->sections(device_type, file_name);
+  if (sections.empty()) {
+    std::string names;
+    for (const auto& f : bank_files(device_type)) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    result.status = DumpOutcome::Status::NotABank;
+    result.error = Message{-1,
+                           "\"" + std::string(file_name) + "\" is not a bank file of DeviceType " +
+                               std::to_string(device_type) + " (its bank files: " + names + ").",
+                           MessageKind::Error};
+    return result;
+  }
+
+  std::ostringstream out;
+  out << file_name << ": " << bytes.size() << " bytes, DeviceType " << device_type << " (" << family->name
+      << " family)\n";
+  std::uint64_t snmp_counts[2] = {0, 0};
+  bool counts_known = false;
+  std::size_t end = 0;
+  for (const auto& s : sections) {
+    const std::size_t avail = s.offset < bytes.size() ? bytes.size() - s.offset : 0;
+    const std::size_t size = s.size ? std::min(s.size, avail) : avail;
+    const auto part = bytes.subspan(std::min(s.offset, bytes.size()), size);
+    end = std::max(end, s.offset + size);
+    switch (s.kind) {
+      case SectionKind::GeneralBlock:
+      case SectionKind::SecondGeneralBlock:
+        list_block(out, *family, device_type, part,
+                   s.kind == SectionKind::GeneralBlock ? "General block" : "Second general block", s.offset);
+        if (part.size() >= gb::SNMP_Write_Count.end()) {
+          snmp_counts[0] = get_number(part, gb::SNMP_Read_Count);
+          snmp_counts[1] = get_number(part, gb::SNMP_Write_Count);
+          counts_known = true;
+        }
+        break;
+      case SectionKind::SnmpReadTable: list_snmp(out, part, true, s.offset, snmp_counts[0], counts_known); break;
+      case SectionKind::SnmpWriteTable: list_snmp(out, part, false, s.offset, snmp_counts[1], counts_known); break;
+      case SectionKind::FrameTable: list_frames(out, part, s.offset); break;
+    }
+  }
+  if (bytes.size() > end) out << bytes.size() - end << " bytes after the last section of the bank\n";
+  result.text = out.str();
+  return result;
+}
+
+}  // namespace gs::image

@@ -1,0 +1,101 @@
+#include "core/image/bank_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/image/families.h"
+#include "core/util/files.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace gs::image {
+
+namespace {
+
+// Writes `bytes` to a new file and flushes it to disk; empty on success, else the reason.
+std::string write_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  if (!f) return util::system_error_text(errno);
+  int err = 0;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) err = errno ? errno : EIO;
+  if (!err && std::fflush(f) != 0) err = errno ? errno : EIO;
+#if !defined(_WIN32)
+  if (!err && ::fsync(fileno(f)) != 0) err = errno ? errno : EIO;
+#endif
+  if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
+  return err ? util::system_error_text(err) : std::string();
+}
+
+WriteOutcome failure(const std::string& text) {
+  WriteOutcome out;
+  out.error = Message{-1, text, MessageKind::Error};
+  return out;
+}
+
+}  // namespace
+
+WriteOutcome Write_Bank_Files(const ParameterImage& image, int device_type, const std::filesystem::path& bin_dir) {
+  const auto files = bank_files(device_type);
+  if (files.empty()) return failure("DeviceType " + std::to_string(device_type) + " writes no bank file.");
+  const std::string kept = " No bank file was changed.";
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(bin_dir, ec)) {
+    if (std::filesystem::exists(bin_dir, ec))
+      return failure("The bin folder " + bin_dir.string() + " cannot be used: it is not a folder." + kept);
+    std::filesystem::create_directories(bin_dir, ec);
+    if (ec) return failure("The bin folder " + bin_dir.string() + " cannot be created: " + ec.message() + "." + kept);
+  }
+
+  struct Pending {
+    std::filesystem::path temp, target;
+  };
+  std::vector<Pending> pending;
+  auto discard = [&pending] {
+    for (const auto& p : pending) {
+      std::error_code ignore;
+      std::filesystem::remove(p.temp, ignore);
+    }
+  };
+
+  WriteOutcome out;
+  for (const auto& file : files) {
+    const auto target = bin_dir / std::string(file.name);
+    const auto& buffer = image.buffer(file.buffer);
+    const auto bytes = file.fixed_length ? buffer.first(file.fixed_length) : buffer.bytes();
+    // A folder (or anything but a file) in the target's place would make its rename fail after
+    // others were renamed already: refuse before anything is replaced.
+    if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec)) {
+      discard();
+      return failure(std::string(file.name) + " cannot be written in " + bin_dir.string() +
+                     ": something other than a file has that name." + kept);
+    }
+    Pending p{util::temporary_sibling(target), target};
+    const std::string reason = write_whole(p.temp, bytes);
+    pending.push_back(p);
+    if (!reason.empty()) {
+      discard();
+      return failure(std::string(file.name) + " cannot be written in " + bin_dir.string() + ": " + reason + "." + kept);
+    }
+    out.files.push_back({std::string(file.name), bytes.size()});
+  }
+
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    std::filesystem::rename(pending[i].temp, pending[i].target, ec);
+    if (ec) {
+      std::string done;
+      for (std::size_t j = 0; j < i; ++j) done += (j ? ", " : "") + out.files[j].name;
+      const std::string reason = ec.message();
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
+      discard();
+      return failure(out.files[i].name + " cannot be replaced in " + bin_dir.string() + ": " + reason + "." +
+                     (done.empty() ? kept : " Already replaced: " + done + "; build again before updating."));
+    }
+  }
+  out.ok = true;
+  return out;
+}
+
+}  // namespace gs::image

@@ -1,0 +1,88 @@
+#include "core/image/build.h"
+
+#include "core/image/families.h"
+#include "core/util/int_text.h"
+
+namespace gs::image {
+
+void BuildContext::warn(std::string text) {
+  warnings.push_back(Message{-1, std::move(text), MessageKind::Warning});
+}
+
+void BuildContext::stop(std::string text) const { throw BuildStop{Message{-1, std::move(text), MessageKind::Error}}; }
+
+void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8,
+                            std::string_view what) {
+  const std::size_t left_out = image::put_text(record, field, utf8);
+  if (left_out > 0)
+    warn(std::string(what) + " \"" + std::string(utf8) + "\" is longer than its field of " +
+         std::to_string(field.size()) + " characters; only the first " + std::to_string(field.size()) +
+         " are written");
+}
+
+std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
+                        std::size_t row, std::string_view attribute) {
+  const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " + std::string(attribute);
+  if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
+  const auto number = util::parse_int_text(*value);
+  if (!number) ctx.stop(where + ": \"" + *value + "\" is not a valid integer value. No bank file was written.");
+  return *number;
+}
+
+std::int32_t int_or(const std::optional<std::string>& value, std::int32_t fallback) {
+  if (!value) return fallback;
+  return util::parse_int_text(*value).value_or(fallback);
+}
+
+std::string file_label(const std::filesystem::path& path) { return path.filename().string(); }
+
+bool file_present(const BuildContext& ctx, const util::XmlLoadResult& status, const std::filesystem::path& file) {
+  using Status = util::XmlLoadResult::Status;
+  switch (status.status) {
+    case Status::Ok: return true;
+    case Status::Missing: return false;
+    case Status::Unreadable: ctx.stop(file_label(file) + " cannot be read. No bank file was written.");
+    case Status::Malformed:
+      ctx.stop(file_label(file) + " is not a well-formed XML document (line " + std::to_string(status.line) + ": " +
+               status.error + "). No bank file was written.");
+  }
+  return false;
+}
+
+BuildOutcome Build_Bank_Image(ParameterImage& image, int device_type, const app::ProjectFiles& files) {
+  BuildOutcome outcome;
+  const Family* family = family_of(device_type);
+  if (!family) {
+    outcome.status = BuildOutcome::Status::NoProduct;
+    outcome.error = Message{-1, "DeviceType " + std::to_string(device_type) + " has no bank layout: nothing is built.",
+                            MessageKind::Error};
+    return outcome;
+  }
+  if (!family->build) {
+    outcome.status = BuildOutcome::Status::NotBuiltYet;
+    outcome.error = Message{-1,
+                            "The banks of the " + std::string(family->name) + " family (DeviceType " +
+                                std::to_string(device_type) + ") are not built yet in this version: no bank file was written.",
+                            MessageKind::Error};
+    return outcome;
+  }
+  BuildContext ctx(image, device_type, files);
+  try {
+    image.reset_buffers();
+    family->build(ctx);
+  } catch (const BuildStop& stop) {
+    image.reset_buffers();
+    outcome.status = BuildOutcome::Status::Stopped;
+    outcome.error = stop.message;
+  } catch (const ImageOverflow& overflow) {
+    image.reset_buffers();
+    outcome.status = BuildOutcome::Status::Stopped;
+    outcome.error = Message{-1, std::string("The bank image could not be built: ") + overflow.what() +
+                                    ". No bank file was written.",
+                            MessageKind::Error};
+  }
+  outcome.warnings = std::move(ctx.warnings);
+  return outcome;
+}
+
+}  // namespace gs::image

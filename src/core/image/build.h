@@ -1,0 +1,76 @@
+#pragma once
+// Build_Bank_Image: runs the bank builder of the product's family over the project files. Each
+// family has one builder behind the dispatch table (families.cpp); a builder resets the image,
+// reads ParGen.xml and its table files, fills the records and serializes them into the buffers.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/project_files.h"
+#include "core/image/param_image.h"
+#include "core/message.h"
+#include "core/util/xml.h"
+
+namespace gs::image {
+
+struct BuildOutcome {
+  enum class Status {
+    Built,        // the buffers hold the banks
+    Stopped,      // a value the family reads strictly is missing or not a number, or a file is
+                  // not readable: nothing may be written
+    NotBuiltYet,  // the product's family has no builder in this version
+    NoProduct,    // the DeviceType is in neither table: nothing is built or written
+  };
+  Status status = Status::Built;
+  Message error;                  // why, when not Built
+  std::vector<Message> warnings;  // what did not fit its table or field and was left out
+
+  bool built() const { return status == Status::Built; }
+};
+
+BuildOutcome Build_Bank_Image(ParameterImage& image, int device_type, const app::ProjectFiles& files);
+
+// Raised inside a builder to stop the build; Build_Bank_Image turns it into the outcome.
+struct BuildStop {
+  Message message;
+};
+
+// What a family builder works with.
+class BuildContext {
+ public:
+  BuildContext(ParameterImage& image, int device_type, const app::ProjectFiles& files)
+      : image(image), device_type(device_type), files(files) {}
+
+  ParameterImage& image;
+  const int device_type;
+  const app::ProjectFiles& files;
+  std::vector<Message> warnings;
+
+  // A part of the project that was left out (cut at a table's or a field's capacity).
+  void warn(std::string text);
+  [[noreturn]] void stop(std::string text) const;
+
+  // A text into a field of a record; a longer text is cut at the field and reported with `what`
+  // ("ParGen.xml: SNMP_Contact").
+  void put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8, std::string_view what);
+};
+
+// Strict conversion of a numeric attribute: the integer-text rule; a missing attribute or a text
+// that is not a number stops the build with a message naming the file, the row (from 1), the
+// attribute and the bad value.
+std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
+                        std::size_t row, std::string_view attribute);
+// Conversion with a default: the default for a missing attribute or a text that is not a number.
+std::int32_t int_or(const std::optional<std::string>& value, std::int32_t fallback);
+
+// After loading a project file: false when it does not exist; a file that exists but cannot be
+// read, or is not well-formed, stops the build (building around it would drop its contents).
+bool file_present(const BuildContext& ctx, const util::XmlLoadResult& status, const std::filesystem::path& file);
+
+// A file name for messages ("CAN_Rec_Frames.xml").
+std::string file_label(const std::filesystem::path& path);
+
+}  // namespace gs::image

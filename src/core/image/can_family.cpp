@@ -1,0 +1,318 @@
+#include "core/image/can_family.h"
+
+#include <array>
+
+#include "core/image/build.h"
+#include "core/image/pargen_source.h"
+#include "core/image/snmp_tables.h"
+#include "core/tables/can_frame_info.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/table_file.h"
+#include "core/util/strings.h"
+
+namespace gs::image {
+
+namespace {
+
+bool has_snmp(int device_type) { return device_type == 15 || device_type == 34; }
+
+FrameTable::Record empty_frame_record() {
+  FrameTable::Record r{};
+  put_default(r, frame_rec::Positions);
+  return r;
+}
+
+// Both general records take a value the PROFINET / CAN products share with the second processor.
+struct Records {
+  Block& general;
+  Block& second;
+  void put(const FieldDef& f, std::uint64_t v) {
+    put_number(general, f, v);
+    put_number(second, f, v);
+  }
+};
+
+void put_address(const ParGenSource& pargen, Block& block, const FieldDef& field, const char* const keys[4],
+                 const Ip4& defaults) {
+  Ip4 ip{};
+  for (int i = 0; i < 4; ++i) ip[i] = static_cast<std::uint8_t>(pargen.number(keys[i], defaults[i]));
+  put_ip(block, field, ip);
+}
+
+std::uint8_t hex_digit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+  return 0xFF;
+}
+
+// The privacy pass phrase written in hexadecimal: two characters per byte from the first one; a
+// pair that is not hexadecimal gives 0, a single last character is ignored.
+std::vector<std::uint8_t> decode_hex_pairs(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    const auto hi = hex_digit(text[i]), lo = hex_digit(text[i + 1]);
+    bytes.push_back(hi == 0xFF || lo == 0xFF ? 0 : static_cast<std::uint8_t>(hi << 4 | lo));
+  }
+  return bytes;
+}
+
+// SNMP agent keys of products 15 and 34: the version flags and the SNMPv3 settings (offsets 432,
+// 488, 508, 524), then contact and location.
+void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
+  Block& g = ctx.image.general;
+  std::uint32_t flags = 0;
+  if (pargen.flag("SNMP_VERSION1")) flags |= 0x001;
+  if (pargen.flag("SNMP_VERSION2")) flags |= 0x002;
+  if (pargen.flag("SNMP_VERSION3")) {
+    flags |= 0x004;
+    ctx.put_text(g, gb::Text_488, pargen.text("SNMP_VER3_USER").value_or(""), "ParGen.xml: SNMP_VER3_USER");
+    const std::string level = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_SECURITY_LEVEL").value_or("")));
+    const bool privacy = level == "AUTH PRIV";
+    const bool authentication = privacy || level == "AUTH NOPRIV";
+    if (authentication) {
+      flags |= 0x010;
+      ctx.put_text(g, gb::Text_508, pargen.text("SNMP_VER3_AUTHORITY").value_or(""), "ParGen.xml: SNMP_VER3_AUTHORITY");
+      const bool sha = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_AUTHORITY_MODE").value_or(""))) == "SHA";
+      flags |= sha ? 0x080 : 0x040;
+    }
+    if (privacy) {
+      flags |= 0x020;
+      const bool aes = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_PRIVACY_MODE").value_or(""))) == "AES";
+      flags |= aes ? 0x200 : 0x100;
+      const bool hex = aes && pargen.flag("SNMP_VER3_PRIVACY_HEX");
+      const std::string phrase = pargen.text("SNMP_VER3_PRIVACY").value_or("");
+      if (hex) {
+        const auto bytes = decode_hex_pairs(phrase);
+        if (put_bytes(g, gb::Text_524, bytes) > 0)
+          ctx.warn("ParGen.xml: SNMP_VER3_PRIVACY holds " + std::to_string(bytes.size()) +
+                   " hexadecimal bytes; only the first " + std::to_string(gb::Text_524.size()) + " are written");
+      } else {
+        ctx.put_text(g, gb::Text_524, phrase, "ParGen.xml: SNMP_VER3_PRIVACY");
+      }
+    }
+  }
+  put_number(g, gb::SNMP_Flags, flags);
+  ctx.put_text(g, gb::Text_456, pargen.text("SNMP_Contact").value_or(""), "ParGen.xml: SNMP_Contact");
+  ctx.put_text(g, gb::Text_472, pargen.text("SNMP_Location").value_or(""), "ParGen.xml: SNMP_Location");
+}
+
+// Build step 3: the keys of ParGen.xml in the order of the general block.
+void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
+  const int dt = ctx.device_type;
+  Records both{ctx.image.general, ctx.image.second_general};
+  static const char* const ip_keys[4] = {"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"};
+  static const char* const sm_keys[4] = {"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"};
+  static const char* const gat_keys[4] = {"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"};
+  for (Block* b : {&both.general, &both.second}) {
+    put_address(pargen, *b, gb::IP_Address, ip_keys, {192, 168, 0, 5});
+    put_address(pargen, *b, gb::Subnet_Mask, sm_keys, {255, 255, 255, 0});
+    if (pargen.flag("PROFINET_EN_GAT"))
+      put_address(pargen, *b, gb::Default_Gateway, gat_keys, {192, 168, 0, 1});
+    else
+      put_ip(*b, gb::Default_Gateway, {255, 255, 255, 255});
+  }
+
+  std::int32_t port = pargen.number("PROFINET_PORT", 2000);
+  if (port == 34962 || port == 34963 || port == 34964 || port == 10000) port = 2000;
+  both.put(gb::Ethernet_Port, static_cast<std::uint32_t>(port));
+
+  const std::string name = pargen.text("PROFINET_NAME_STA").value_or("devicename1");
+  if (has_snmp(dt)) {
+    ctx.put_text(both.general, gb::Text_440, name, "ParGen.xml: PROFINET_NAME_STA");
+  } else {
+    ctx.put_text(both.general, gb::Station_Name, name, "ParGen.xml: PROFINET_NAME_STA");
+    put_text(both.second, gb::Station_Name, name);
+  }
+
+  std::uint8_t can_flags = 0;
+  if (pargen.flag("PROFINET_SEND_BACK_CAN_MESS")) can_flags |= 0x01;
+  if (pargen.flag("PROFINET_SEND_REPLAY_TUNNEL_PORT")) can_flags |= 0x02;
+  both.put(gb::Mode_99, can_flags);
+
+  if (has_snmp(dt)) {
+    read_snmp_keys(ctx, pargen);
+    put_number(both.general, gb::Input_Size, 1024);
+    put_number(both.general, gb::Output_Size, 1024);
+  } else {
+    both.put(gb::Input_Size, static_cast<std::uint32_t>(pargen.number("PROFINET_NB_IN", 1440)));
+    both.put(gb::Output_Size, static_cast<std::uint32_t>(pargen.number("PROFINET_NB_OUT", 1440)));
+  }
+
+  const std::uint32_t bit_rate = can_bit_rate(pargen.number("CAN_BAUDRATE", 9));
+  put_number(both.general, gb::Fieldbus_Bitrate, bit_rate);
+  put_number(both.second, gb::Fieldbus_Bitrate, bit_rate);
+  put_number(both.second, gb::Word_4, bit_rate);
+}
+
+// One side of the frames: the rows of the frame file's section in order, then the positions from
+// the info file's rows.
+void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& frame_file,
+                 const std::filesystem::path& info_file) {
+  if (frame_file.empty()) return;
+  const auto& spec = send ? tables::can_send_frames_spec() : tables::can_rec_frames_spec();
+  const auto frames = tables::read_table_file(spec, frame_file);
+  if (!file_present(ctx, frames.status, frame_file)) return;
+  const std::string file = file_label(frame_file);
+  auto& table = ctx.image.Frame_Table;
+  const std::size_t first = table.count();
+  const auto& rows = frames.section(0).rows;
+
+  const int c_cob = send ? int{tables::kSendCobId} : int{tables::kRecCobId};
+  const int c_type = send ? int{tables::kSendType} : int{tables::kRecType};
+  const int c_dim = send ? int{tables::kSendDimension} : int{tables::kRecDimension};
+  std::size_t taken = 0;
+  for (const auto& row : rows) {
+    if (table.full()) break;
+    const std::size_t n = taken + 1;
+    const std::int32_t cob = strict_int(ctx, row.at(c_cob), file, n, "Cob_Id");
+    const std::int32_t dim = strict_int(ctx, row.at(c_dim), file, n, "Dimension");
+    std::uint32_t timer = 0, timeout = 0;
+    if (send) {
+      timer = static_cast<std::uint32_t>(strict_int(ctx, row.at(tables::kSendTimer), file, n, "Timer_Send"));
+      if (util::to_upper_ascii(row.at(tables::kSendSendType).value_or("")) == "ON DATA CHANGE") timer = 0;
+    } else {
+      timeout = static_cast<std::uint32_t>(strict_int(ctx, row.at(tables::kRecTimeOut), file, n, "TimeOut"));
+    }
+    std::uint32_t id = static_cast<std::uint32_t>(cob);
+    if (row.at(c_type).value_or("") == tables::kCan29Bit) id |= frame_rec::Extended_Id_Bit;
+
+    auto rec = table.append();
+    put_number(rec, frame_rec::Cob_Id, id);
+    put_number(rec, frame_rec::Timer_Send, timer);
+    put_number(rec, frame_rec::TimeOut, timeout);
+    put_number(rec, frame_rec::Direction, send ? 1 : 0);
+    put_number(rec, frame_rec::Dimension, static_cast<std::uint32_t>(dim));
+    ++taken;
+  }
+  if (taken < rows.size())
+    ctx.warn(file + ": " + std::to_string(rows.size() - taken) + " frames beyond the " +
+             std::to_string(Frame_Table_Capacity) + " records of the frame table (receive and send frames together) were left out");
+
+  // The info file belongs to the frame file and is read only when the frame file exists.
+  if (info_file.empty()) return;
+  const auto info = tables::read_table_file(send ? tables::can_send_info_spec() : tables::can_rec_info_spec(), info_file);
+  if (!file_present(ctx, info.status, info_file)) return;
+  const std::string info_name = file_label(info_file);
+  const auto& info_rows = info.section(0).rows;
+  const std::size_t n = std::min(taken, info_rows.size());
+  static constexpr std::array<std::string_view, 8> kB = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
+  for (std::size_t i = 0; i < n; ++i) {
+    auto rec = table.record(first + i);
+    const auto dim = static_cast<std::int32_t>(strict_int(ctx, rows[i].at(c_dim), file, i + 1, "Dimension"));
+    for (std::uint16_t k = 1; k <= 8; ++k) {
+      if (dim < k) break;
+      const std::int32_t pos = strict_int(ctx, info_rows[i].at(k), info_name, i + 1, kB[k - 1]);
+      put_number(rec, frame_rec::Positions.element(k - 1), static_cast<std::uint32_t>(pos));
+    }
+  }
+}
+
+}  // namespace
+
+std::uint32_t can_bit_rate(std::int32_t index) {
+  static constexpr std::array<std::uint32_t, 9> kRates = {10000, 20000, 50000, 62500, 100000,
+                                                          125000, 250000, 500000, 800000};
+  return index >= 0 && index < static_cast<std::int32_t>(kRates.size()) ? kRates[static_cast<std::size_t>(index)] : 1000000;
+}
+
+void build_can_family(BuildContext& ctx) {
+  auto& im = ctx.image;
+  const int dt = ctx.device_type;
+  const bool snmp = has_snmp(dt);
+  Records both{im.general, im.second_general};
+
+  // 1. Reset.
+  reset_general_block(im.general);
+  reset_second_general_block(im.second_general);
+  im.Frame_Table.reset(empty_frame_record());
+  if (snmp) reset_snmp_tables(im);
+
+  // 2. Mode bytes.
+  put_number(im.general, gb::Word_58, 0);
+  if (snmp) {
+    for (const auto& f : {gb::Mode_96, gb::Mode_97, gb::Mode_98, gb::Mode_99}) put_number(im.general, f, 0);
+    put_number(im.general, gb::Service_Port_1, 10000);
+  } else {
+    both.put(gb::Mode_96, 2);
+    both.put(gb::Mode_97, 0);
+    put_number(im.general, gb::Mode_98, 0);
+    both.put(gb::Mode_99, 0);
+    both.put(gb::Service_Port_1, 5000);
+  }
+
+  // 3. ParGen.xml, when it exists.
+  const ParGenSource pargen(ctx, ctx.files.File_ParGen);
+  if (pargen.exists()) read_pargen(ctx, pargen);
+
+  // 4. Frames, receive then send, and the SNMP tables.
+  read_frames(ctx, false, ctx.files.File_CAN_Rec_Frames, ctx.files.File_CAN_Rec_Info);
+  read_frames(ctx, true, ctx.files.File_CAN_Send_Frames, ctx.files.File_CAN_Send_Info);
+  both.put(gb::Frame_Count, im.Frame_Table.count());
+  if (snmp) read_snmp_trap(ctx, ctx.files.File_SNMP_Trap);
+
+  // 5. The second processor's table address.
+  put_number(im.second_general, gb::Table_Addresses.element(1), 0x80000);
+
+  // 6. Serialize.
+  seal_block(im.general);
+  std::size_t pos = im.Bank_Buffer_A.put(0, im.general);
+  im.Bank_Buffer_B.put(0, im.Frame_Table.bytes(im.Frame_Table.count()));
+  if (snmp) pos = serialize_snmp_tables(im, im.Bank_Buffer_A, pos);
+  if (dt == 0) {
+    seal_block(im.second_general);
+    im.Bank_Buffer_C.put(0, im.second_general);
+  }
+}
+
+std::vector<BankSection> can_bank_sections(int device_type, std::string_view file_name) {
+  const bool snmp = has_snmp(device_type);
+  if (file_name == "bank1.bin") {
+    std::vector<BankSection> s{{SectionKind::GeneralBlock, 0, General_Block_Size}};
+    if (snmp) {
+      const std::size_t table = SNMP_Table_Capacity * SNMP_Record_Size;
+      s.push_back({SectionKind::SnmpReadTable, General_Block_Size, table});
+      s.push_back({SectionKind::SnmpWriteTable, General_Block_Size + table, table});
+    }
+    return s;
+  }
+  if (file_name == "bank2.bin") return {{SectionKind::FrameTable, 0, 0}};
+  if (file_name == "bank3.bin" && device_type == 0) return {{SectionKind::SecondGeneralBlock, 0, General_Block_Size}};
+  return {};
+}
+
+std::string_view can_field_name(int device_type, std::size_t offset) {
+  const bool snmp = has_snmp(device_type);
+  switch (offset) {
+    case 0: return "CAN bit rate (bit/s)";
+    case 40: return "IP address";
+    case 44: return "subnet mask";
+    case 48: return "default gateway";
+    case 52: return "service port";
+    case 80: return snmp ? "" : "station name";
+    case 96: return "mode byte";
+    case 99: return "CAN flags (1 send back, 2 reply on tunnelling port)";
+    case 104: return "tunnelling port";
+    case 112: return "number of frame records in bank2.bin";
+    case 116: return "input data area (bytes)";
+    case 120: return "output data area (bytes)";
+    default: break;
+  }
+  if (!snmp) return "";
+  switch (offset) {
+    case 416: return "number of SNMP read objects";
+    case 420: return "number of SNMP write objects";
+    case 424: return "address of SNMP_Read_Table";
+    case 428: return "address of SNMP_Write_Table";
+    case 432: return "SNMP agent flags";
+    case 440: return "SNMP name of station";
+    case 456: return "SNMP contact";
+    case 472: return "SNMP location";
+    case 488: return "SNMPv3 user";
+    case 508: return "SNMPv3 authentication pass phrase";
+    case 524: return "SNMPv3 privacy pass phrase";
+    default: return "";
+  }
+}
+
+}  // namespace gs::image

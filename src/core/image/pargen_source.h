@@ -1,0 +1,36 @@
+#pragma once
+// ParGen.xml as the bank builders read it: keys looked up by element name under the root, each
+// builder applying its own defaults (the communication window's defaults are not the bank's).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/util/xml.h"
+
+namespace gs::image {
+
+class BuildContext;
+
+class ParGenSource {
+ public:
+  // Reads `path` when it exists. A file that exists but is not a readable, well-formed document
+  // stops the build: building from defaults would flash a gateway with an address the engineer
+  // never chose.
+  ParGenSource(const BuildContext& ctx, const std::filesystem::path& path);
+
+  bool exists() const { return exists_; }
+  // The element text exactly as stored; nothing when the element is missing.
+  std::optional<std::string> text(const char* key) const;
+  // Numeric key: the integer-text rule; `fallback` for a missing element or a text that is not a number.
+  std::int32_t number(const char* key, std::int32_t fallback) const;
+  // Flag key: set only for exactly "1".
+  bool flag(const char* key) const;
+
+ private:
+  util::XmlDocument doc_;
+  bool exists_ = false;
+};
+
+}  // namespace gs::image
