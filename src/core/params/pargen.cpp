@@ -69,6 +69,16 @@ long long variable_size(pugi::xml_node variable) {
   }
 }
 
+// The DMX products keep their channel count in the exchange-size keys: "OUT" puts it in NB IN
+// and 1 in NB OUT, "IN" the other way round.
+void sync_dmx(const ProductParams& product, Values& values) {
+  if (!product.dmx_channels) return;
+  const bool dmx_out = values.index(kDmxType) != 0;
+  const std::string channels = values.text(kDmxChannels);
+  values.set(kNbIn, dmx_out ? channels : "1");
+  values.set(kNbOut, dmx_out ? "1" : channels);
+}
+
 }  // namespace
 
 // ---- Values ----
@@ -92,6 +102,7 @@ Values new_project_values(const ProductParams& product) {
   Values v;
   for (const auto& k : key_set(product))
     if (k.form != Form::Version) v.set(k.def->name, std::string(k.fresh));
+  sync_dmx(product, v);
   return v;
 }
 
@@ -126,17 +137,13 @@ Values read_pargen(const ProductParams& product, pugi::xml_node root) {
         break;
     }
   }
+  sync_dmx(product, v);
   return v;
 }
 
 util::XmlDocument build_pargen(const ProductParams& product, const Values& values, std::string_view sw_version) {
   Values out = values;
-  if (product.dmx_channels) {
-    const bool dmx_out = values.index(kDmxType) != 0;
-    const auto& channels = values.text(kDmxChannels);
-    out.set(kNbIn, dmx_out ? channels : "1");
-    out.set(kNbOut, dmx_out ? "1" : channels);
-  }
+  sync_dmx(product, out);
   util::XmlDocument doc;
   auto root = doc.reset("Par_Gen");
   doc.add_comment_after_root("SW_VERSION = " + std::string(sw_version));

@@ -430,9 +430,10 @@ std::vector<ProductParams> build_table() {
                           range("PROFINET_NB_OUT", 1, 496, 886), octets("EtherNetIP_", 887)}});
 
   // ---- PROFINET / SNMP (20): its own SNMP group, no "Hex" ----
-  // Like the SNMP products it refuses an authority pass phrase under 8 characters.
+  // Like the SNMP products it refuses an authority pass phrase under 8 characters. Its exchange
+  // sizes start at 1023, the most its checks allow, so that a new project can be saved as shown.
   t.push_back({.device_type = 20,
-               .keys = keys({kNbProfinet, kSnmpOwnAddress, {{"SNMP_Name_of_Station"}}, kContactLocation,
+               .keys = keys({{{"PROFINET_NB_IN", "1023"}, {"PROFINET_NB_OUT", "1023"}}, kSnmpOwnAddress, {{"SNMP_Name_of_Station"}}, kContactLocation,
                              kSnmpOwnAgent}),
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::SNMP,
