@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 #include "core/image/can_family.h"
 
@@ -37,7 +36,7 @@ const std::vector<Family>& family_table() {
 using B = BufferId;
 
 struct FileRow {
-  std::initializer_list<int> products;
+  std::vector<int> products;
   std::vector<BankFile> files;
 };
 
