@@ -1,62 +1,75 @@
-// The table checks as `check` runs them on a project's files.
+// The table files in the project check, as `gatesmith-cli check` runs it.
 #include <gtest/gtest.h>
 
+#include "core/app/catalog.h"
 #include "core/app/lang_table.h"
-#include "core/tables/can_frames.h"
-#include "core/tables/snmp_trap.h"
-#include "core/tables/table_checks.h"
+#include "core/app/project_check.h"
+#include "core/tables/can_frame_info.h"
+#include "test_support.h"
 
-using namespace gs::tables;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kTables = fs::path(GS_FIXTURES_DIR) / "tables";
 
-std::string text_of(const std::optional<gs::Message>& m) { return m ? m->text : "(passes)"; }
-
-TEST(TableChecks, FixtureProjects) {
+std::vector<std::string> check(const fs::path& project, int device_type = 34) {
   const gs::app::LangTable texts;
-  const TableEnv env{34, 1};
-  struct Case {
-    const char* project;
-    const TableSpec* spec;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"written", &can_rec_frames_spec(), "(passes)"},
-      {"written", &can_send_frames_spec(), "(passes)"},
-      {"written", &snmp_trap_spec(), "(passes)"},
-      {"bad", &can_rec_frames_spec(), "Error row 3!! CAN Dimension must be between 1 and 8"},
-      {"bad", &can_send_frames_spec(), "Error row 2!! CAN Cob-Id must be between 0x000 and 0x7FF"},
-      {"bad", &snmp_trap_spec(), "Error!! The Descriptions must be all differents"},
-      {"missing", &snmp_trap_spec(), "(passes)"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(text_of(check_table_file(*c.spec, kTables / c.project / std::string(c.spec->file_name), env, texts)),
-              c.expected)
-        << c.project << "/" << c.spec->file_name;
-
-  const auto broken = check_table_file(snmp_trap_spec(), kTables / "broken" / "SNMP_Trap.xml", env, texts);
-  ASSERT_TRUE(broken);
-  EXPECT_NE(broken->text.find("SNMP_Trap.xml is not a well-formed XML document (line 4"), std::string::npos)
-      << broken->text;
-  // A declaration first: the editor shows an empty table, so the Cob-ID 0x800 is never checked.
-  const auto declared = check_table_file(can_rec_frames_spec(), kTables / "broken" / "CAN_Rec_Frames.xml", env, texts);
-  ASSERT_TRUE(declared);
-  EXPECT_NE(declared->text.find("does not hold this table"), std::string::npos) << declared->text;
+  std::vector<std::string> lines;
+  for (const auto& f : gs::app::check_project(gs::app::product(device_type), project, texts))
+    lines.push_back(f.file_name + ": " + f.message.text);
+  return lines;
 }
 
-TEST(TableChecks, ReceiveInfoBesideItsFrames) {
-  const gs::app::LangTable texts;
-  auto check = [&](const char* project) {
-    const auto dir = kTables / project;
-    return text_of(check_can_rec_info_file(34, dir / "CAN_Rec_Frames.xml", dir / "CAN_Rec_Info.xml",
-                                           dir / "ParGen.xml", texts));
-  };
-  EXPECT_EQ(check("written"), "(passes)");
-  EXPECT_EQ(check("bad"), "Error!! The Byte 9 is used in COB ID 1025 in Byte 2 and in COB ID 0x182 in Byte 2");
-  EXPECT_EQ(check("missing"), "(passes)");
+TEST(TableChecks, FixtureProjects) {
+  EXPECT_EQ(check(kTables / "written"), std::vector<std::string>{});
+  EXPECT_EQ(check(kTables / "written", 0), std::vector<std::string>{});
+  EXPECT_EQ(check(kTables / "bad"),
+            (std::vector<std::string>{
+                "CAN_Rec_Frames.xml: Error row 3!! CAN Dimension must be between 1 and 8",
+                "CAN_Send_Frames.xml: Error row 2!! CAN Cob-Id must be between 0x000 and 0x7FF",
+                "CAN_Rec_Info.xml: Error!! The Byte 9 is used in COB ID 1025 in Byte 2 and in COB ID 0x182 in Byte 2",
+                "SNMP_Trap.xml: Error!! The Descriptions must be all differents",
+            }));
+  // Products without CAN tables check only their SNMP table.
+  EXPECT_EQ(check(kTables / "bad", 16),
+            std::vector<std::string>{"SNMP_Trap.xml: Error!! The Descriptions must be all differents"});
+}
+
+TEST(TableChecks, FilesTheEditorsCannotShow) {
+  const auto lines = check(kTables / "broken");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "CAN_Rec_Frames.xml: The file CAN_Rec_Frames.xml does not hold this table: the document must begin with "
+            "its root <PROFINET_to_Receive_CAN> holding the element <Receive_Frames>. The table opens empty and OK "
+            "replaces the file.");
+  EXPECT_EQ(lines[1].rfind("SNMP_Trap.xml: not well-formed XML (line 4", 0), 0u) << lines[1];
+}
+
+TEST(TableChecks, ConversionFollowsTheProjectsMapType) {
+  // Product 18 shows Conversion only with the dynamic map; an empty Conversion then fails.
+  gs::test::TempDir dir;
+  gs::test::write_bytes(dir / "SNMP_Trap.xml",
+                        "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Community_Name=\"Vandor\" Type=\"Int\" Time=\"\" "
+                        "Position=\"0\" Bit=\"0\" NumBits=\"8\" Description=\"a\" IP_Address=\"10.0.0.1\" "
+                        "Conversion=\"\"/></SNMP_Trap_Read></SNMP_Trap>");
+  EXPECT_EQ(check(dir.path(), 18),
+            std::vector<std::string>{"SNMP_Trap.xml: Error row 1!! [SNMP Read] Conversion must be selected"});
+  gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+  const auto lines = check(dir.path(), 18);
+  for (const auto& l : lines) EXPECT_EQ(l.rfind("SNMP_Trap.xml", 0), std::string::npos) << l;
+}
+
+TEST(TableChecks, InfoEditorWarnsAboutAnInfoFileItCannotRead) {
+  gs::test::TempDir dir;
+  fs::copy_file(kTables / "written" / "CAN_Rec_Frames.xml", dir / "CAN_Rec_Frames.xml");
+  gs::test::write_bytes(dir / "CAN_Rec_Info.xml", "<!-- exported --><Receive_Frames_Info><row B1=\"1\"/></Receive_Frames_Info>");
+  const auto info = gs::tables::load_frame_info(gs::tables::InfoSide::Receive, 1024, dir / "CAN_Rec_Frames.xml",
+                                                dir / "CAN_Rec_Info.xml");
+  ASSERT_TRUE(info.notice);
+  EXPECT_NE(info.notice->text.find("holding its rows"), std::string::npos) << info.notice->text;
+  EXPECT_EQ(info.entries.size(), 4u);
+  EXPECT_EQ(info.entries[0].pos[0], gs::tables::kNoPosition);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/app/catalog.h"
 #include "core/app/project_files.h"
 #include "core/params/pargen_check.h"
+#include "core/tables/table_checks.h"
 #include "core/util/xml.h"
 
 namespace gs::app {
@@ -15,6 +16,10 @@ namespace {
 // order does).
 const std::array kFileChecks = {
     FileCheck{"ParGen.xml", &params::check_pargen_file},
+    FileCheck{"CAN_Rec_Frames.xml", &tables::check_can_rec_frames_file},
+    FileCheck{"CAN_Send_Frames.xml", &tables::check_can_send_frames_file},
+    FileCheck{"CAN_Rec_Info.xml", &tables::check_can_rec_info_file},
+    FileCheck{"SNMP_Trap.xml", &tables::check_snmp_trap_file},
 };
 
 }  // namespace

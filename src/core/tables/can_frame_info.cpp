@@ -63,11 +63,21 @@ int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& fi
 
 FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem::path& frame_file,
                           const std::filesystem::path& info_file) {
+  const auto& frame_spec = side == InfoSide::Receive ? can_rec_frames_spec() : can_send_frames_spec();
+  const auto frames = read_table_file(frame_spec, frame_file);
+  // The info file is read only when there are frames to give positions to.
+  const auto info = frames.section(0).rows.empty() ? TableFileContent{{}, {TableSection{}}}
+                                                    : read_table_file(can_info_spec(side), info_file);
+  auto loaded = load_frame_info(side, num_byte_max, frames, info);
+  loaded.notice = unreadable_notice(can_info_spec(side), info);
+  return loaded;
+}
+
+FrameInfo load_frame_info(InfoSide side, int num_byte_max, const TableFileContent& frames,
+                          const TableFileContent& rows) {
   FrameInfo info;
   info.side = side;
   info.num_byte_max = num_byte_max;
-  const auto& frame_spec = side == InfoSide::Receive ? can_rec_frames_spec() : can_send_frames_spec();
-  const auto frames = read_table_file(frame_spec, frame_file);
   for (const auto& row : frames.section(0).rows) {
     FrameInfoEntry entry;
     entry.cob_id = row.value_or("Cob_Id", "");
@@ -75,13 +85,13 @@ FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem
     entry.dim = static_cast<std::uint8_t>(util::int_text_or(row.value_or("Dimension", ""), 0));
     info.entries.push_back(std::move(entry));
   }
-  if (info.entries.empty()) return info;
+  if (info.entries.empty() || rows.sections.empty()) return info;
 
-  const auto rows = read_table_file(can_info_spec(side), info_file);
-  const std::size_t n = std::min(info.entries.size(), rows.section(0).rows.size());
+  const auto& info_rows = rows.section(0).rows;
+  const std::size_t n = std::min(info.entries.size(), info_rows.size());
   for (std::size_t i = 0; i < n; ++i) {
     auto& entry = info.entries[i];
-    const auto& row = rows.section(0).rows[i];
+    const auto& row = info_rows[i];
     for (int k = 1; k <= 8 && k <= entry.dim; ++k) {
       const auto& text = row.at(k);
       const auto v = text ? util::parse_int_text(*text) : std::nullopt;

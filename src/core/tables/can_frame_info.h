@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/tables/table_file.h"
 #include "core/tables/table_schema.h"
 
 namespace gs::app {
@@ -37,6 +38,9 @@ struct FrameInfo {
   InfoSide side = InfoSide::Receive;
   int num_byte_max = 1024;  // positions run from 0 to num_byte_max - 1
   std::vector<FrameInfoEntry> entries;  // one per frame of the frame file, in its order
+  // Set by the loader from files when the info file exists but cannot be read as frame info:
+  // the positions open as "none" and OK would replace the file.
+  std::optional<Message> notice;
 };
 
 const TableSpec& can_rec_info_spec();
@@ -53,6 +57,9 @@ int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& fi
 // positions of bytes 1 .. Dimension of the frame at the same place.
 FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem::path& frame_file,
                           const std::filesystem::path& info_file);
+// The same over the files as read (read_table_file with the frame and the info description).
+FrameInfo load_frame_info(InfoSide side, int num_byte_max, const TableFileContent& frames,
+                          const TableFileContent& info);
 
 // A byte field's text for a position: decimal, or "none".
 std::string position_text(std::uint16_t position);

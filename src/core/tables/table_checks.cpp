@@ -1,27 +1,45 @@
 #include "core/tables/table_checks.h"
 
+#include "core/app/catalog.h"
+#include "core/app/project_files.h"
+#include "core/tables/can_frame_info.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_env.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
 
 namespace gs::tables {
 
-std::optional<Message> check_table_file(const TableSpec& spec, const std::filesystem::path& file, const TableEnv& env,
-                                        const app::LangTable& texts) {
+std::optional<Message> check_table_document(const TableSpec& spec, const util::XmlDocument& document,
+                                            const TableEnv& env, const app::LangTable& texts) {
   TableModel model(spec, env);
-  const auto loaded = load_table(model, file);
-  if (!loaded.file_exists) return std::nullopt;
-  if (loaded.notice && loaded.rows_beyond_capacity == 0) return loaded.notice;
+  const auto loaded = load_table_content(model, read_table_document(spec, document));
+  if (!loaded.table_found) return loaded.notice;
   return spec.check ? spec.check(model, texts) : std::nullopt;
 }
 
-std::optional<Message> check_can_rec_info_file(int device_type, const std::filesystem::path& frame_file,
-                                               const std::filesystem::path& info_file,
-                                               const std::filesystem::path& file_pargen, const app::LangTable& texts) {
-  std::error_code ec;
-  if (info_file.empty() || !std::filesystem::exists(info_file, ec)) return std::nullopt;
-  const auto info =
-      load_frame_info(InfoSide::Receive, Num_Byte_Max(InfoSide::Receive, device_type, file_pargen), frame_file, info_file);
-  return Controlla_dati(info, texts);
+std::optional<Message> check_can_rec_frames_file(const app::FileCheckContext& context) {
+  return check_table_document(can_rec_frames_spec(), context.document, TableEnv{context.product.device_type, 0},
+                              context.texts);
+}
+
+std::optional<Message> check_can_send_frames_file(const app::FileCheckContext& context) {
+  return check_table_document(can_send_frames_spec(), context.document, TableEnv{context.product.device_type, 0},
+                              context.texts);
+}
+
+std::optional<Message> check_can_rec_info_file(const app::FileCheckContext& context) {
+  const int device_type = context.product.device_type;
+  const auto info = load_frame_info(InfoSide::Receive, Num_Byte_Max(InfoSide::Receive, device_type, context.files.File_ParGen),
+                                    read_table_file(can_rec_frames_spec(), context.files.File_CAN_Rec_Frames),
+                                    read_table_document(can_rec_info_spec(), context.document));
+  return Controlla_dati(info, context.texts);
+}
+
+std::optional<Message> check_snmp_trap_file(const app::FileCheckContext& context) {
+  const auto env = read_table_env(context.product.device_type, context.files.File_ParGen);
+  return check_table_document(snmp_trap_spec(), context.document, env, context.texts);
 }
 
 }  // namespace gs::tables

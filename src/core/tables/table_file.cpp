@@ -45,29 +45,17 @@ TableFileContent read_document(const TableSpec& spec, const util::XmlDocument& d
 
 std::string file_label(const TableSpec& spec) { return "The file " + std::string(spec.file_name); }
 
+const char* const kReplaces = " The table opens empty and OK replaces the file.";
+
 LoadResult place_rows(TableModel& model, const TableFileContent& content) {
   LoadResult result;
   result.file_exists = content.exists();
-  const auto& spec = model.spec();
-  using Status = util::XmlLoadResult::Status;
-  const std::string replaces = " The table opens empty and OK replaces the file.";
-  if (content.status.status == Status::Malformed) {
-    result.notice = Message{-1,
-                            file_label(spec) + " is not a well-formed XML document (line " +
-                                std::to_string(content.status.line) + ": " + content.status.error + ")." + replaces,
-                            MessageKind::Warning};
-    return result;
-  }
-  if (content.status.status == Status::Unreadable) {
-    result.notice = Message{-1, file_label(spec) + " cannot be read." + replaces, MessageKind::Warning};
-    return result;
-  }
-  if (!content.exists()) return result;
+  result.notice = unreadable_notice(model.spec(), content);
+  if (!content.exists() || result.notice) return result;
+  result.table_found = true;
 
-  bool any_section = false;
   for (int s = 0; s < model.section_count(); ++s) {
     const auto& section = content.section(s);
-    any_section = any_section || section.present;
     const auto& columns = model.section_spec(s).columns;
     const int placed = std::min<int>(static_cast<int>(section.rows.size()), model.rows(s));
     result.rows_beyond_capacity += static_cast<int>(section.rows.size()) - placed;
@@ -79,25 +67,42 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
       }
     }
   }
-  if (!any_section) {
-    std::string where = spec.sections.size() == 1 && spec.sections[0].name.empty()
-                            ? std::string("its rows")
-                            : "the element <" + std::string(spec.sections[0].name) + ">";
+  if (result.rows_beyond_capacity > 0)
     result.notice = Message{-1,
-                            file_label(spec) + " does not hold this table: the document must begin with its root <" +
-                                std::string(spec.root) + "> holding " + where + "." + replaces,
-                            MessageKind::Warning};
-  } else if (result.rows_beyond_capacity > 0) {
-    result.notice = Message{-1,
-                            file_label(spec) + " holds " + std::to_string(result.rows_beyond_capacity) +
+                            file_label(model.spec()) + " holds " + std::to_string(result.rows_beyond_capacity) +
                                 " rows more than the table has (" + std::to_string(model.rows(0)) +
                                 "): they are not shown, and OK saves the table without them.",
                             MessageKind::Warning};
-  }
   return result;
 }
 
 }  // namespace
+
+std::optional<Message> unreadable_notice(const TableSpec& spec, const TableFileContent& content) {
+  using Status = util::XmlLoadResult::Status;
+  switch (content.status.status) {
+    case Status::Missing:
+      return std::nullopt;
+    case Status::Malformed:
+      return Message{-1,
+                     file_label(spec) + " is not a well-formed XML document (line " + std::to_string(content.status.line) +
+                         ": " + content.status.error + ")." + kReplaces,
+                     MessageKind::Warning};
+    case Status::Unreadable:
+      return Message{-1, file_label(spec) + " cannot be read." + kReplaces, MessageKind::Warning};
+    case Status::Ok:
+      break;
+  }
+  for (const auto& section : content.sections)
+    if (section.present) return std::nullopt;
+  const std::string where = spec.sections.size() == 1 && spec.sections[0].name.empty()
+                                ? std::string("its rows")
+                                : "the element <" + std::string(spec.sections[0].name) + ">";
+  return Message{-1,
+                 file_label(spec) + " does not hold this table: the document must begin with its root <" +
+                     std::string(spec.root) + "> holding " + where + "." + kReplaces,
+                 MessageKind::Warning};
+}
 
 const std::optional<std::string>& TableRow::get(std::string_view attribute) const {
   const int c = column_of(*section_, attribute);
@@ -119,6 +124,17 @@ TableFileContent parse_table_text(const TableSpec& spec, std::string_view xml_te
   util::XmlDocument doc;
   auto status = doc.load_string(xml_text);
   return read_document(spec, doc, std::move(status));
+}
+
+TableFileContent read_table_document(const TableSpec& spec, const util::XmlDocument& document) {
+  util::XmlLoadResult ok;
+  ok.status = util::XmlLoadResult::Status::Ok;
+  return read_document(spec, document, ok);
+}
+
+LoadResult load_table_content(TableModel& model, const TableFileContent& content) {
+  model.clear();
+  return place_rows(model, content);
 }
 
 LoadResult load_table(TableModel& model, const std::filesystem::path& path) {

@@ -56,11 +56,21 @@ struct TableFileContent {
 // or unreadable file gives empty sections with the status saying why.
 TableFileContent read_table_file(const TableSpec& spec, const std::filesystem::path& path);
 TableFileContent parse_table_text(const TableSpec& spec, std::string_view xml_text);
+// The same over a document already loaded (status Ok).
+TableFileContent read_table_document(const TableSpec& spec, const util::XmlDocument& document);
+
+// The warning for a file that exists but holds nothing an editor can show: not well-formed,
+// unreadable, or none of the table's sections under its first node (an XML declaration or a
+// comment first, for example). Nothing for a missing file or a file with a section.
+std::optional<Message> unreadable_notice(const TableSpec& spec, const TableFileContent& content);
 
 // What loading an editor's grids met, beyond the rows it placed.
 struct LoadResult {
   bool file_exists = false;
-  int rows_beyond_capacity = 0;   // rows of the file that do not fit the grid (R rows), per table
+  // False when the file exists but holds nothing the editor can show: not well-formed,
+  // unreadable, or none of the table's sections under its first node.
+  bool table_found = false;
+  int rows_beyond_capacity = 0;   // rows of the file that do not fit the grid (R rows), all sections
   // A warning for the user when the file exists but the editor cannot show what it holds (not
   // well-formed, unreadable, no section of this table, more rows than the grid): OK would replace
   // it. Nothing when the file loaded cleanly or does not exist.
@@ -72,6 +82,7 @@ struct LoadResult {
 // attribute gives the column's `if_missing` text. Rows beyond R are left out and counted.
 LoadResult load_table(TableModel& model, const std::filesystem::path& path);
 LoadResult load_table_text(TableModel& model, std::string_view xml_text);
+LoadResult load_table_content(TableModel& model, const TableFileContent& content);
 
 // The rows to write per section, each row the cells in column order.
 using SectionRows = std::vector<std::vector<std::string>>;
