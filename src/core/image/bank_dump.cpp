@@ -35,6 +35,12 @@ bool all_zero(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+std::string hex_byte(std::uint64_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned>(v & 0xFF));
+  return buf;
+}
+
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A text field as text when it is one (printable characters, then zeros), else its bytes.
@@ -76,6 +82,11 @@ std::string field_value(std::span<const std::uint8_t> block, const FieldDef& f) 
       return hex_bytes(bytes);
     }
     case FieldKind::Number: {
+      if (f.count == 1 && f.name.find("flags") != std::string_view::npos) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "0x%03llX", static_cast<unsigned long long>(get_number(block, f) & 0xFFFFFFFF));
+        return buf;
+      }
       if (f.count == 1) return number_text(get_number(block, f), f.width);
       std::string s;
       for (std::uint16_t i = 0; i < f.count; ++i) {
@@ -156,7 +167,7 @@ void list_snmp(std::ostream& out, std::span<const std::uint8_t> table, bool read
     const auto flags = get_number(rec, snmp_rec::Flags);
     out << "  #" << i + 1 << "  position " << get_number(rec, snmp_rec::Position) << "  bit "
         << get_number(rec, snmp_rec::Bit) << "  bits " << get_number(rec, snmp_rec::NumBits) << "  conversion "
-        << get_number(rec, snmp_rec::Conversion) << "  flags " << flags << " (" << snmp_flags_text(flags) << ")";
+        << get_number(rec, snmp_rec::Conversion) << "  flags " << hex_byte(flags) << " (" << snmp_flags_text(flags) << ")";
     if (read) out << "  time " << get_number(rec, snmp_rec::Time);
     out << "  community " << text_value(rec, snmp_rec::Community_Name) << "  description "
         << text_value(rec, snmp_rec::Description);

@@ -1,0 +1,10 @@
+# gatesmith-cli build and dump-bank on the example product-34 project, each in its own copy.
+set(GS_IMAGE_EXAMPLE ${PROJECT_SOURCE_DIR}/examples/can-snmp-34)
+set(GS_IMAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/cli-image)
+
+foreach(case example strict not_built bad_bin)
+  add_test(NAME cli.image.${case}
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:gatesmith-cli> -DEXAMPLE=${GS_IMAGE_EXAMPLE}
+            -DWORK=${GS_IMAGE_WORK}/${case} -DCASE=${case}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/scripts/check_image.cmake)
+endforeach()
