@@ -6,24 +6,20 @@
 #include "core/image/families.h"
 #include "core/util/files.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
 namespace gs::image {
 
 namespace {
 
-// Writes `bytes` to a new file and flushes it to disk; empty on success, else the reason.
+// Writes `bytes` to a new file; empty on success, else the reason. The banks are derived from the
+// project and rebuilt by every build before they are handed to the updater, so they are not forced
+// to the disk (that costs more than the whole build); a write error, a full disk among them, is
+// still seen here, before any bank is replaced.
 std::string write_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) return util::system_error_text(errno);
   int err = 0;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) err = errno ? errno : EIO;
   if (!err && std::fflush(f) != 0) err = errno ? errno : EIO;
-#if !defined(_WIN32)
-  if (!err && ::fsync(fileno(f)) != 0) err = errno ? errno : EIO;
-#endif
   if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
   return err ? util::system_error_text(err) : std::string();
 }

@@ -22,11 +22,11 @@ void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& fiel
 
 std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
                         std::size_t row, std::string_view attribute) {
+  if (value)
+    if (const auto number = util::parse_int_text(*value)) return *number;
   const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " + std::string(attribute);
   if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
-  const auto number = util::parse_int_text(*value);
-  if (!number) ctx.stop(where + ": \"" + *value + "\" is not a valid integer value. No bank file was written.");
-  return *number;
+  ctx.stop(where + ": \"" + *value + "\" is not a valid integer value. No bank file was written.");
 }
 
 std::int32_t int_or(const std::optional<std::string>& value, std::int32_t fallback) {

@@ -62,9 +62,16 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
       put_number(rec, snmp_rec::IP_Address, ip_number(row.at(tables::kReadIp)));
     }
     put_number(rec, snmp_rec::Flags, flags);
-    const std::string where = std::string(file) + ", " + std::string(section_name) + " row " + std::to_string(row_number) + ": ";
-    ctx.put_text(rec, snmp_rec::Community_Name, row.at(col.community).value_or(""), where + "Community_Name");
-    ctx.put_text(rec, snmp_rec::Description, row.at(col.description).value_or(""), where + "Description");
+    auto text = [&](const FieldDef& field, int column, const char* attribute) {
+      static const std::string kEmpty;
+      const auto& value = row.at(column);
+      if (put_text(rec, field, value ? *value : kEmpty) > 0)
+        ctx.put_text(rec, field, *value,
+                     std::string(file) + ", " + std::string(section_name) + " row " + std::to_string(row_number) + ": " +
+                         attribute);
+    };
+    text(snmp_rec::Community_Name, col.community, "Community_Name");
+    text(snmp_rec::Description, col.description, "Description");
   }
   put_number(ctx.image.general, count_field, table.count());
   if (left_out > 0)

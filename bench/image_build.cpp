@@ -1,0 +1,228 @@
+// Bank compiler benchmark: a maximal product-34 project (1024 CAN frames with their info, both
+// SNMP tables full) built in-process, and `gatesmith-cli build` on it as a whole process compared
+// with `gatesmith-cli --version`.
+//
+//   bench_image_build [path/to/gatesmith-cli]
+//
+// Without the argument the tool is looked for at ../src/cli/gatesmith-cli beside this program
+// (the build tree's layout). Goals: in-process build at most 1 ms; the whole `build` process at
+// most 1.5 times `--version`.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/app/project_files.h"
+#include "core/image/bank_writer.h"
+#include "core/image/build.h"
+#include "core/tables/can_frame_info.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_file.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string attr(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
+
+void write_maximal_project(const fs::path& dir) {
+  fs::create_directories(dir);
+  const std::string v = "<!--SW_VERSION = 1.000-->";
+  write(dir / "ParGen.xml",
+        "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0</PROFINET_IP3>"
+        "<PROFINET_IP4>5</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
+        "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>192</PROFINET_GAT1>"
+        "<PROFINET_GAT2>168</PROFINET_GAT2><PROFINET_GAT3>0</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
+        "<PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_PORT>2000</PROFINET_PORT><PROFINET_NAME_STA>bench</PROFINET_NAME_STA>"
+        "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
+        "<SNMP_VER3_USER>user</SNMP_VER3_USER><SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+        "<SNMP_VER3_AUTHORITY>authpass</SNMP_VER3_AUTHORITY><SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
+        "<SNMP_VER3_PRIVACY>0011223344556677</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
+        "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><PROFINET_SEND_BACK_CAN_MESS>0</PROFINET_SEND_BACK_CAN_MESS>"
+        "<PROFINET_SEND_REPLAY_TUNNEL_PORT>0</PROFINET_SEND_REPLAY_TUNNEL_PORT><SNMP_AUX_INT_DIM>0</SNMP_AUX_INT_DIM>"
+        "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>" + v);
+  std::string rec, send, info;
+  for (int i = 0; i < 512; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08X", 0x18FF0000 + i);
+    rec += "<row" + attr("Cob_Id", id) + attr("Type", "2.0B (29 bits)") +
+           attr("Dimension", "8") + attr("TimeOut", "1000") + attr("Mnemonic", "receive frame " + std::to_string(i)) + "/>";
+    send += "<row" + attr("Cob_Id", std::to_string(i)) + attr("Type", "2.0A (11 bits)") + attr("Dimension", "8") +
+            attr("Send_Type", i % 2 ? "On Timer" : "On Data Change") + attr("Timer_Send", "100") +
+            attr("Mnemonic", "send frame " + std::to_string(i)) + "/>";
+    info += "<row";
+    for (int k = 1; k <= 8; ++k) info += attr(("B" + std::to_string(k)).c_str(), std::to_string((i * 2 + k) % 1024));
+    info += "/>";
+  }
+  write(dir / "CAN_Rec_Frames.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + rec + "</Receive_Frames></PROFINET_to_Receive_CAN>" + v);
+  write(dir / "CAN_Send_Frames.xml", "<PROFINET_to_Send_CAN><Send_Frames>" + send + "</Send_Frames></PROFINET_to_Send_CAN>" + v);
+  write(dir / "CAN_Rec_Info.xml", "<Receive_Frames_Info>" + info + "</Receive_Frames_Info>" + v);
+  write(dir / "CAN_Send_Info.xml", "<Send_Frames_Info>" + info + "</Send_Frames_Info>" + v);
+  std::string reads, writes;
+  for (int i = 0; i < 256; ++i) {
+    reads += "<row" + attr("Enable", "Y") + attr("Community_Name", "public") + attr("Type", "Int") + attr("On_Change", "Y") +
+             attr("On_Command", "N") + attr("On_Timer", "Y") + attr("Time", "5000") + attr("Position", std::to_string(i * 4)) +
+             attr("Bit", "0") + attr("NumBits", "16") + attr("Description", "read" + std::to_string(i)) +
+             attr("IP_Address", "192.168.1." + std::to_string(i % 250 + 1)) + attr("Conversion", "None") +
+             attr("Mnemonic", "read object") + "/>";
+    writes += "<row" + attr("Enable", "Y") + attr("Community_Name", "private") + attr("Type", "String") +
+              attr("Position", std::to_string(i * 4)) + attr("Bit", "0") + attr("NumBits", "4") +
+              attr("Description", "write" + std::to_string(i)) + attr("Conversion", "None") + attr("Mnemonic", "write object") + "/>";
+  }
+  write(dir / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + reads + "</SNMP_Trap_Read><SNMP_Trap_Write>" + writes +
+                                   "</SNMP_Trap_Write></SNMP_Trap>" + v);
+}
+
+struct Stats {
+  double min_us, median_us, mean_us;
+};
+
+Stats stats(std::vector<double> us) {
+  std::sort(us.begin(), us.end());
+  double sum = 0;
+  for (double x : us) sum += x;
+  return {us.front(), us[us.size() / 2], sum / static_cast<double>(us.size())};
+}
+
+// CPU time of this thread: what the build costs whatever else the machine runs.
+double thread_cpu_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+double elapsed_us(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// Runs a program to its end with stdout and stderr on /dev/null; the time of the whole process.
+double run_process_us(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto t1 = Clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return elapsed_us(t0, t1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("gatesmith-bench-image-" + std::to_string(rd()));
+  write_maximal_project(dir);
+  const auto files = gs::app::Set_Files(34, dir);
+  auto image = std::make_unique<gs::image::ParameterImage>();
+
+  // Warm-up and a check that the project is maximal.
+  const auto first = gs::image::Build_Bank_Image(*image, 34, files);
+  if (!first.built() || image->Bank_Buffer_B.length() != 1024 * 32 || image->SNMP_Read_Table.count() != 256 ||
+      image->SNMP_Write_Table.count() != 256) {
+    std::fprintf(stderr, "the maximal project did not build as expected: %s\n", first.error.text.c_str());
+    return 1;
+  }
+
+  constexpr int kRuns = 300;
+  std::vector<double> build_us, build_cpu_us, write_us;
+  for (int i = 0; i < kRuns; ++i) {
+    const double c0 = thread_cpu_us();
+    const auto t0 = Clock::now();
+    const auto out = gs::image::Build_Bank_Image(*image, 34, files);
+    const auto t1 = Clock::now();
+    const double c1 = thread_cpu_us();
+    if (!out.built()) return 1;
+    build_us.push_back(elapsed_us(t0, t1));
+    build_cpu_us.push_back(c1 - c0);
+  }
+  // The share of the table reader: the five table files read as the builder reads them.
+  std::vector<double> read_cpu_us;
+  for (int i = 0; i < kRuns; ++i) {
+    const double c0 = thread_cpu_us();
+    std::size_t rows = 0;
+    rows += gs::tables::read_table_file(gs::tables::can_rec_frames_spec(), files.File_CAN_Rec_Frames).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_rec_info_spec(), files.File_CAN_Rec_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_frames_spec(), files.File_CAN_Send_Frames).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_info_spec(), files.File_CAN_Send_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::snmp_trap_spec(), files.File_SNMP_Trap).section(1).rows.size();
+    const double c1 = thread_cpu_us();
+    if (rows != 4 * 512 + 256) return 1;
+    read_cpu_us.push_back(c1 - c0);
+  }
+  for (int i = 0; i < 50; ++i) {
+    const auto t0 = Clock::now();
+    const auto out = gs::image::Write_Bank_Files(*image, 34, dir / "bin");
+    const auto t1 = Clock::now();
+    if (!out.ok) return 1;
+    write_us.push_back(elapsed_us(t0, t1));
+  }
+  const auto b = stats(build_us), bc = stats(build_cpu_us), rc = stats(read_cpu_us), w = stats(write_us);
+  std::printf("maximal product-34 project: 1024 CAN frames with info, 256 + 256 SNMP objects\n");
+  std::printf("Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us)\n",
+              kRuns, b.min_us, b.median_us, b.mean_us);
+  std::printf("Build_Bank_Image CPU time of the thread: min %.1f us, median %.1f us, mean %.1f us\n", bc.min_us,
+              bc.median_us, bc.mean_us);
+  std::printf("  of which the table reader alone (the five table files): min %.1f us, median %.1f us CPU\n", rc.min_us,
+              rc.median_us);
+  std::printf("Write_Bank_Files (50 runs, 2 files, 59392 bytes): min %.1f us, median %.1f us, mean %.1f us\n",
+              w.min_us, w.median_us, w.mean_us);
+
+  fs::path cli = argc > 1 ? fs::path(argv[1]) : fs::path(argv[0]).parent_path() / ".." / "src" / "cli" / "gatesmith-cli";
+  std::error_code ec;
+  if (!fs::exists(cli, ec)) {
+    std::printf("gatesmith-cli not found at %s: process comparison skipped (pass its path as the argument)\n",
+                cli.string().c_str());
+  } else {
+    cli = fs::canonical(cli);
+    constexpr int kProcesses = 40;
+    std::vector<double> build_p, version_p;
+    for (int i = 0; i < kProcesses; ++i) {  // interleaved so both see the same machine load
+      const double v = run_process_us({cli.string(), "--version"});
+      const double bp = run_process_us({cli.string(), "build", dir.string()});
+      if (v < 0 || bp < 0) {
+        std::fprintf(stderr, "gatesmith-cli failed\n");
+        return 1;
+      }
+      version_p.push_back(v);
+      build_p.push_back(bp);
+    }
+    const auto v = stats(version_p), bp = stats(build_p);
+    std::printf("gatesmith-cli --version  (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses, v.min_us,
+                v.median_us, v.mean_us);
+    std::printf("gatesmith-cli build      (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses,
+                bp.min_us, bp.median_us, bp.mean_us);
+    std::printf("build / --version: %.2fx by median, %.2fx by min (goal <= 1.5x)\n", bp.median_us / v.median_us,
+                bp.min_us / v.min_us);
+  }
+  fs::remove_all(dir, ec);
+  return 0;
+}
