@@ -33,10 +33,10 @@ void round_and_trim(Digits& v) {
       }
       if (i >= 0) {
         ++v.d[i];
-      } else {  // 999..9 rounded up to 1000..0
+      } else {  // fifteen nines rounded up: 10^15
         v.d[0] = '1';
         v.n = 1;
-        ++v.exponent;
+        v.exponent += kSignificantDigits;
       }
     }
   }
