@@ -7,6 +7,7 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/image/update_device.h"
 
 namespace gs::gui {
 
@@ -22,6 +23,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFOpenConf", create_window<TFOpenConf>, {Step::Open}, {}},
       {"TFAbout", create_window<TFAbout>, {}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
+      {"Update_Device", {}, {Step::CreateBin}, Update_Device},
   };
   return list;
 }
