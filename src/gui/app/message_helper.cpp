@@ -1,6 +1,8 @@
 #include "gui/app/message_helper.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace gs::gui {
@@ -69,6 +71,30 @@ QString ask_save_file_name(QWidget* parent, const QString& caption, const QStrin
   return dialog.selectedFiles().first();
 }
 
+QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
+                                       const QString& filter, const QString& default_suffix,
+                                       const QString& option_text, bool& option) {
+  if (g_interceptor) {
+    g_interceptor->file_questions.push_back(caption);
+    option = g_interceptor->take_save_option(option);
+    return g_interceptor->take_file_name();
+  }
+  // Qt's own dialog, so the check box can sit under the file name on every platform.
+  QFileDialog dialog(parent, caption, start_dir, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(default_suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  auto* box = new QCheckBox(option_text, &dialog);
+  box->setChecked(option);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  option = box->isChecked();
+  return dialog.selectedFiles().first();
+}
+
 Message project_not_valid_message() {
   return Message{-1, "Error! Project not Valid", MessageKind::Error};
 }
@@ -100,6 +126,13 @@ QString MessageInterceptor::take_file_name() {
   QString name = file_names_.front();
   file_names_.pop_front();
   return name;
+}
+
+bool MessageInterceptor::take_save_option(bool current) {
+  if (save_options_.empty()) return current;
+  const bool ticked = save_options_.front();
+  save_options_.pop_front();
+  return ticked;
 }
 
 }  // namespace gs::gui

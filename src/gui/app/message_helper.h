@@ -22,6 +22,12 @@ bool ask_question(QWidget* parent, const gs::Message& message);
 QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,
                            const QString& default_suffix);
 
+// The same with a check box under the file name (for a choice that belongs to the file, such as
+// its form); `option` gives the box's initial state and receives its final one.
+QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
+                                       const QString& filter, const QString& default_suffix,
+                                       const QString& option_text, bool& option);
+
 // The fixed message of a step that needs an active configuration.
 gs::Message project_not_valid_message();
 // The message of a step whose window is not part of the program yet.
@@ -40,6 +46,8 @@ class MessageInterceptor {
   void set_default_answer(bool yes) { default_answer_ = yes; }
   // The next save-file question returns this name (an empty name stands for Cancel).
   void next_save_file_name(const QString& name) { file_names_.push_back(name); }
+  // The next save-file question with a check box leaves the box in this state.
+  void next_save_option(bool ticked) { save_options_.push_back(ticked); }
 
   const std::vector<gs::Message>& messages() const { return messages_; }
   // The language-table indices of the recorded messages (-1 for fixed texts), in order.
@@ -52,6 +60,7 @@ class MessageInterceptor {
   void record(const gs::Message& message) { messages_.push_back(message); }
   bool take_answer();
   QString take_file_name();
+  bool take_save_option(bool current);
   std::vector<QString> file_questions;  // captions of the save-file questions asked
 
  private:
@@ -59,6 +68,7 @@ class MessageInterceptor {
   std::vector<gs::Message> messages_;
   std::deque<bool> answers_;
   std::deque<QString> file_names_;
+  std::deque<bool> save_options_;
   bool default_answer_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/descfiles/mib_step.h"
 #include "gui/image/update_device.h"
 
 namespace gs::gui {
@@ -24,6 +25,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFAbout", create_window<TFAbout>, {}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
+      {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
   };
   return list;
 }
