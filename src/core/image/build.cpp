@@ -20,6 +20,15 @@ void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& fiel
          " are written");
 }
 
+const tables::TableFileContent* BuildContext::read_table(const tables::TableSpec& spec,
+                                                        const std::filesystem::path& file) {
+  if (file.empty()) return nullptr;
+  auto content = std::make_unique<tables::TableFileContent>(tables::read_table_file(spec, file));
+  if (!file_present(*this, content->status, file)) return nullptr;
+  tables_read_.push_back(std::move(content));
+  return tables_read_.back().get();
+}
+
 std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
                         std::size_t row, std::string_view attribute) {
   if (value)

@@ -4,6 +4,7 @@
 // reads ParGen.xml and its table files, fills the records and serializes them into the buffers.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/app/project_files.h"
 #include "core/image/param_image.h"
 #include "core/message.h"
+#include "core/tables/table_file.h"
 #include "core/util/xml.h"
 
 namespace gs::image {
@@ -49,9 +51,18 @@ class BuildContext {
   const app::ProjectFiles& files;
   std::vector<Message> warnings;
 
+ private:
+  std::vector<std::unique_ptr<tables::TableFileContent>> tables_read_;
+
+ public:
   // A part of the project that was left out (cut at a table's or a field's capacity).
   void warn(std::string text);
   [[noreturn]] void stop(std::string text) const;
+
+  // A table file read with the table reader: nothing when it does not exist; a file that exists
+  // but cannot be read, or is not well-formed, stops the build. The contents stay loaded until the
+  // build ends, so the files of a build are released together.
+  const tables::TableFileContent* read_table(const tables::TableSpec& spec, const std::filesystem::path& file);
 
   // A text into a field of a record; a longer text is cut at the field and reported with `what`
   // ("ParGen.xml: SNMP_Contact").

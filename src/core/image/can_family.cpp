@@ -149,14 +149,12 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
 // the info file's rows.
 void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& frame_file,
                  const std::filesystem::path& info_file) {
-  if (frame_file.empty()) return;
-  const auto& spec = send ? tables::can_send_frames_spec() : tables::can_rec_frames_spec();
-  const auto frames = tables::read_table_file(spec, frame_file);
-  if (!file_present(ctx, frames.status, frame_file)) return;
+  const auto* frames = ctx.read_table(send ? tables::can_send_frames_spec() : tables::can_rec_frames_spec(), frame_file);
+  if (!frames) return;
   const std::string file = file_label(frame_file);
   auto& table = ctx.image.Frame_Table;
   const std::size_t first = table.count();
-  const auto& rows = frames.section(0).rows;
+  const auto& rows = frames->section(0).rows;
 
   const int c_cob = send ? int{tables::kSendCobId} : int{tables::kRecCobId};
   const int c_type = send ? int{tables::kSendType} : int{tables::kRecType};
@@ -190,11 +188,10 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
              std::to_string(Frame_Table_Capacity) + " records of the frame table (receive and send frames together) were left out");
 
   // The info file belongs to the frame file and is read only when the frame file exists.
-  if (info_file.empty()) return;
-  const auto info = tables::read_table_file(send ? tables::can_send_info_spec() : tables::can_rec_info_spec(), info_file);
-  if (!file_present(ctx, info.status, info_file)) return;
+  const auto* info = ctx.read_table(send ? tables::can_send_info_spec() : tables::can_rec_info_spec(), info_file);
+  if (!info) return;
   const std::string info_name = file_label(info_file);
-  const auto& info_rows = info.section(0).rows;
+  const auto& info_rows = info->section(0).rows;
   const std::size_t n = std::min(taken, info_rows.size());
   static constexpr std::array<std::string_view, 8> kB = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
   for (std::size_t i = 0; i < n; ++i) {

@@ -118,13 +118,12 @@ void read_snmp_trap(BuildContext& ctx, const std::filesystem::path& file) {
   put_number(general, gb::SNMP_Write_Address, addresses.write);
   put_number(general, gb::SNMP_Read_Count, 0);
   put_number(general, gb::SNMP_Write_Count, 0);
-  if (file.empty()) return;
-  const auto content = tables::read_table_file(tables::snmp_trap_spec(), file);
-  if (!file_present(ctx, content.status, file)) return;
+  const auto* content = ctx.read_table(tables::snmp_trap_spec(), file);
+  if (!content) return;
   const std::string name = file_label(file);
-  fill_side(ctx, content.section(tables::kSnmpRead), true, ctx.image.SNMP_Read_Table, gb::SNMP_Read_Count, name,
+  fill_side(ctx, content->section(tables::kSnmpRead), true, ctx.image.SNMP_Read_Table, gb::SNMP_Read_Count, name,
             "SNMP_Trap_Read");
-  fill_side(ctx, content.section(tables::kSnmpWrite), false, ctx.image.SNMP_Write_Table, gb::SNMP_Write_Count, name,
+  fill_side(ctx, content->section(tables::kSnmpWrite), false, ctx.image.SNMP_Write_Table, gb::SNMP_Write_Count, name,
             "SNMP_Trap_Write");
 }
 
