@@ -57,7 +57,7 @@ ColumnSpec flag_column(std::string_view attribute, int header, int hint, ShownRu
 }
 ColumnSpec position_column(int header, int hint) {
   return {.attribute = "Position", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
-          .items = number_items(0, 1023), .width = 65};
+          .items = number_items(0, 1023), .width = 60};
 }
 ColumnSpec bit_column(int header, int hint) {
   return {.attribute = "Bit", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
@@ -157,12 +157,12 @@ const TableSpec& snmp_trap_spec() {
                        flag_column("On_Change", 1020, 1042),
                        flag_column("On_Command", 1021, 1043, &on_command_rule),
                        flag_column("On_Timer", 1022, 1044),
-                       text_column("Time", 1023, 1045, 0, 80),
+                       text_column("Time", 1023, 1045, 0, 75),
                        position_column(1024, 1046),
                        bit_column(1025, 1047),
-                       text_column("NumBits", 1026, 1048, 0, 100),
-                       text_column("Description", 1027, 1049, 15, 120),
-                       text_column("IP_Address", 1028, 1050, 0, 110),
+                       text_column("NumBits", 1026, 1048, 0, 95),
+                       text_column("Description", 1027, 1049, 15, 110),
+                       text_column("IP_Address", 1028, 1050, 0, 105),
                        conversion_column(1081, 1083),
                        mnemonic_column(1029, 1051, &read_mnemonic_width),
                    }},
