@@ -235,10 +235,12 @@ const std::vector<RowDef>& rows_table() {
 
 int pitch(const RowDef& row) {
   if (row.cascade != A::None) return kCascadePitch;
+  if (row.kind == K::WorkingMode) return kModeRowPitch;
   return row.caption2.index >= 0 && row.kind == K::Edit ? kTwoLinePitch : kRowPitch;
 }
 
 int field_height(const RowDef& row) {
+  if (row.kind == K::WorkingMode) return kModeRowHeight;
   return row.caption2.index >= 0 && row.kind == K::Edit ? kTwoLineHeight : kFieldHeight;
 }
 

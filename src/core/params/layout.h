@@ -121,6 +121,8 @@ inline constexpr int kCascadePitch = 34;
 inline constexpr int kTwoLinePitch = 36;
 inline constexpr int kFieldHeight = 21;
 inline constexpr int kTwoLineHeight = 28;
+inline constexpr int kModeRowPitch = 44;   // "Working Mode" over its two buttons
+inline constexpr int kModeRowHeight = 38;
 
 struct RowPlace {
   RowId row;

@@ -15,11 +15,13 @@ namespace gs::gui {
 // One function per area; each lives in its area's folder.
 void main_window_scenes(ScreenshotContext& ctx);
 void shell_window_scenes(ScreenshotContext& ctx);
+void params_window_scenes(ScreenshotContext& ctx);
 
 const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
       {"main", main_window_scenes},
       {"shell", shell_window_scenes},
+      {"params", params_window_scenes},
   };
   return list;
 }

@@ -7,6 +7,7 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/params/par_gen_window.h"
 #include "gui/descfiles/mib_step.h"
 #include "gui/image/update_device.h"
 
@@ -23,6 +24,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFNewConf", create_window<TFNewConf>, {Step::New}, {}},
       {"TFOpenConf", create_window<TFOpenConf>, {Step::Open}, {}},
       {"TFAbout", create_window<TFAbout>, {}, {}},
+      {"TFParGen", create_window<TFParGen>, {Step::Prm_Gen}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
