@@ -10,6 +10,7 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/descfiles/mib_step.h"
 #include "gui/image/update_device.h"
+#include "gui/update/boot_tcp_window.h"
 
 namespace gs::gui {
 
@@ -25,6 +26,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFOpenConf", create_window<TFOpenConf>, {Step::Open}, {}},
       {"TFAbout", create_window<TFAbout>, {}, {}},
       {"TFParGen", create_window<TFParGen>, {Step::Prm_Gen}, {}},
+      {"TFBootTCP", create_window<TFBootTCP>, {}, {}},  // the update window, opened by Update Device
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},

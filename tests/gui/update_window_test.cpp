@@ -1,0 +1,441 @@
+// The update window: both pages, the address fields and their key filter, the ping (scripted and
+// against the loopback), Next, the options, and the hand-off to the stand-in updater.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "gui/update/boot_tcp_window.h"
+#include "gui_test_support.h"
+
+namespace fs = std::filesystem;
+using gs::gui::MessageInterceptor;
+using gs::gui::TFBootTCP;
+using gs::update::PingStatus;
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(200, 0, 0);
+
+TFBootTCP* update_window(gs::test::TestSession& s) { return s.window<TFBootTCP>("TFBootTCP"); }
+
+void script_ping(TFBootTCP* w, PingStatus status, std::string error = {}) {
+  w->set_ping_function([status, error](const std::string&, const std::atomic<bool>*) {
+    gs::update::PingResult r;
+    r.status = status;
+    r.error = error;
+    return r;
+  });
+}
+
+void ping_and_wait(TFBootTCP* w, int timeout_ms = 2000) {
+  QTest::mouseClick(w->Btn_Ping, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!w->ping_running(), timeout_ms);
+}
+
+void set_fields(TFBootTCP* w, const QString& a, const QString& b, const QString& c, const QString& d) {
+  w->E_IP1->setText(a);
+  w->E_IP2->setText(b);
+  w->E_IP3->setText(c);
+  w->E_IP4->setText(d);
+}
+
+QColor status_colour(TFBootTCP* w) { return w->LPing->palette().color(QPalette::WindowText); }
+
+// The stand-in updater, built beside the tests (build/tools/standin-updater).
+QString standin_updater() {
+  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../tools/standin-updater");
+}
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+#define REQUIRE_STANDIN()                                                        \
+  if (!QFileInfo::exists(standin_updater())) QSKIP("the stand-in updater is not built")
+
+// A session of a product with an active configuration, the stand-in installed under the
+// product's updater name, and the update window on its options page.
+struct UpdateSession {
+  gs::test::TestSession s;
+  TFBootTCP* w = nullptr;
+  fs::path updater;
+
+  explicit UpdateSession(int device_type, bool install_updater = true) : s(device_type) {
+    fs::create_directories(s.exe_dir() / "PROJECTS" / "Plant" / "bin");
+    s.state().activate_project("Plant");
+    updater = gs::update::updater_path(s.exe_dir(), *s.state().product);
+    if (install_updater) fs::copy_file(standin_updater().toStdString(), updater);
+    qputenv("GATESMITH_STANDIN_EXIT", "0");
+    qunsetenv("GATESMITH_STANDIN_SLEEP_MS");
+    qunsetenv("GATESMITH_STANDIN_LOG");
+    w = update_window(s);
+    w->show();
+    script_ping(w, PingStatus::Found);
+  }
+  void to_options(const QString& a, const QString& b, const QString& c, const QString& d) {
+    set_fields(w, a, b, c, d);
+    ping_and_wait(w);
+    QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  }
+  std::string log() const {
+    return read_text(s.exe_dir() / "standin-updater.log");
+  }
+};
+
+}  // namespace
+
+class UpdateWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void address_page_per_product_data();
+  void address_page_per_product();
+  void last_ip_fills_the_fields_only_when_valid();
+  void dot_moves_to_the_next_field();
+  void next_needs_a_successful_ping_in_this_showing();
+  void options_persist_while_a_new_showing_forgets_the_ping();
+  void loopback_ping_keeps_the_window_responsive();
+  void execute_hands_net_flasher_xml_to_the_updater();
+  void command_line_product_gets_the_address_as_typed();
+  void missing_updater_is_reported();
+  void running_updater_keeps_the_window_painted_and_blocks_input();
+  void wait_limit_leaves_the_updater_running();
+  void update_device_walks_to_the_updater_and_back();
+};
+
+void UpdateWindowTest::address_page_per_product_data() {
+  QTest::addColumn<int>("device_type");
+  QTest::addColumn<QString>("ip_text");
+  QTest::addColumn<int>("code_pixels");
+  QTest::newRow("34") << 34 << "Insert the IP Address of GW-QBI" << 32;
+  QTest::newRow("29") << 29 << "Insert the IP Address of GW-QBD" << 32;
+  QTest::newRow("33") << 33 << "Insert the IP Address of GW-QBH" << 32;
+  QTest::newRow("1018") << 1018 << "Insert the IP Address of QBJ Desktop" << 32;
+  QTest::newRow("2004") << 2004 << "Insert the IP Address of QBK" << 24;
+}
+
+void UpdateWindowTest::address_page_per_product() {
+  QFETCH(int, device_type);
+  QFETCH(QString, ip_text);
+  QFETCH(int, code_pixels);
+  gs::test::TestSession s(device_type);
+  auto* w = update_window(s);
+  QVERIFY(w);
+  w->show();
+  QCOMPARE(w->size(), QSize(350, 233));
+  QCOMPARE(w->windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
+  QCOMPARE(w->L_IP_Address->text(), ip_text);
+  auto* code = w->findChild<QLabel*>("L_SW_Code");
+  QVERIFY(code);
+  QCOMPARE(code->font().pixelSize(), code_pixels);
+  QCOMPARE(w->L_Ping->text(), QStringLiteral("Check the Connection the device"));
+  QCOMPARE(w->Btn_Ping->text(), QStringLiteral("Ping"));
+  QCOMPARE(w->Btn_Cancel->text(), QStringLiteral("Cancel"));
+  QCOMPARE(w->Btn_Next->text(), QStringLiteral("Next"));
+  QVERIFY(w->LPing->text().isEmpty());
+  QVERIFY(!w->options_page_shown());
+  QVERIFY(w->Btn_Next->isVisible());
+  QVERIFY(!w->Btn_Update->isVisible());
+  // Positions from the client area's top-left corner.
+  auto at = [w](QWidget* c) { return c->mapTo(w, QPoint(0, 0)); };
+  QCOMPARE(at(w->L_IP_Address), QPoint(16, 75));
+  QCOMPARE(at(w->E_IP1), QPoint(35, 97));
+  QCOMPARE(at(w->E_IP2), QPoint(91, 97));
+  QCOMPARE(at(w->E_IP3), QPoint(147, 97));
+  QCOMPARE(at(w->E_IP4), QPoint(203, 97));
+  QCOMPARE(at(w->L_Ping), QPoint(16, 136));
+  QCOMPARE(at(w->Btn_Ping), QPoint(35, 155));
+  QCOMPARE(at(w->LPing).x(), 151);
+  QCOMPARE(at(w->L_Options), QPoint(16, 75));
+  QCOMPARE(at(w->CB_Firmware), QPoint(36, 96));
+  QCOMPARE(at(w->CB_Read_Firm), QPoint(56, 119));
+  QCOMPARE(at(w->CB_Conf), QPoint(36, 142));
+  QCOMPARE(at(w->CB_Read_Conf), QPoint(56, 165));
+  QCOMPARE(at(w->Btn_Update).x(), 16);
+  for (QCheckBox* box : {w->CB_Firmware, w->CB_Read_Firm, w->CB_Conf, w->CB_Read_Conf}) QVERIFY(box->isChecked());
+}
+
+void UpdateWindowTest::last_ip_fills_the_fields_only_when_valid() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  s.state().settings.last_ip = "192.168.2";
+  w->show();
+  QCOMPARE(QString::fromStdString(w->typed_address()), QStringLiteral("0.0.0.0"));  // the fields' initial text
+  w->hide();
+  s.state().settings.last_ip = " 010.1.1.7";
+  w->show();
+  QCOMPARE(w->E_IP1->text(), QStringLiteral("010"));
+  QCOMPARE(w->E_IP4->text(), QStringLiteral("7"));
+  w->hide();
+  s.state().settings.last_ip = "192.168.2.300";
+  w->show();
+  QCOMPARE(QString::fromStdString(w->typed_address()), QStringLiteral("010.1.1.7"));
+}
+
+void UpdateWindowTest::dot_moves_to_the_next_field() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  w->show();
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  w->E_IP1->setFocus();
+  w->E_IP1->clear();
+  QTest::keyClicks(w->E_IP1, "192");
+  QTest::keyClick(w->E_IP1, '.');
+  QCOMPARE(w->E_IP1->text(), QStringLiteral("192"));
+  QTRY_VERIFY(w->E_IP2->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), "168");  // replaces the field's text
+  QCOMPARE(w->E_IP2->text(), QStringLiteral("168"));
+  QTest::keyClick(w->E_IP2, '.');
+  QTRY_VERIFY(w->E_IP3->hasFocus());
+  QTest::keyClick(w->E_IP3, '.');
+  QTRY_VERIFY(w->E_IP4->hasFocus());
+  // The fourth field has no filter: the dot is typed.
+  QTest::keyClicks(w->E_IP4, "5.");
+  QCOMPARE(w->E_IP4->text(), QStringLiteral("5."));
+}
+
+void UpdateWindowTest::next_needs_a_successful_ping_in_this_showing() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  MessageInterceptor intercept;
+  w->show();
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QCOMPARE(intercept.indices(), std::vector<int>{85});
+  QCOMPARE(intercept.last().text, std::string("Device not found in network"));
+  QVERIFY(!w->options_page_shown());
+
+  script_ping(w, PingStatus::NotFound);
+  ping_and_wait(w);
+  QCOMPARE(w->LPing->text(), QStringLiteral("Device Not Found!"));
+  QCOMPARE(status_colour(w), kRed);
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QCOMPARE(intercept.indices(), (std::vector<int>{85, 85}));
+
+  script_ping(w, PingStatus::Error, "no ICMP socket can be opened (raw ICMP socket: Operation not permitted)");
+  ping_and_wait(w);
+  QVERIFY(w->LPing->text().startsWith(QStringLiteral("Error!!! Check the Ip Address\n")));
+  QVERIFY(w->LPing->toolTip().contains("Operation not permitted"));
+  QCOMPARE(status_colour(w), kRed);
+  QVERIFY(!w->Esegui_Ping());
+
+  script_ping(w, PingStatus::Found);
+  set_fields(w, "010", "1", "1", "1");
+  ping_and_wait(w);
+  QCOMPARE(w->LPing->text(), QStringLiteral("Device Found!"));
+  QCOMPARE(status_colour(w), kGreen);
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QCOMPARE(intercept.messages().size(), std::size_t{2});
+  QVERIFY(w->options_page_shown());
+  for (QWidget* c : {static_cast<QWidget*>(w->E_IP1), static_cast<QWidget*>(w->Btn_Ping),
+                     static_cast<QWidget*>(w->Btn_Cancel), static_cast<QWidget*>(w->Btn_Next)})
+    QVERIFY(!c->isVisible());
+  QVERIFY(w->Btn_Update->isVisible());
+  QCOMPARE(w->Btn_Update->text(), QStringLiteral("Execute update firmware"));
+  QCOMPARE(w->CB_Read_Conf->text(), QStringLiteral("Read Project when finish"));
+  QCOMPARE(s.state().settings.last_ip, std::string("010.1.1.1"));  // as typed
+}
+
+void UpdateWindowTest::options_persist_while_a_new_showing_forgets_the_ping() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  MessageInterceptor intercept;
+  w->show();
+  script_ping(w, PingStatus::Found);
+  ping_and_wait(w);
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QVERIFY(w->options_page_shown());
+  w->CB_Read_Firm->click();
+  QVERIFY(!w->CB_Read_Firm->isChecked());
+  w->close();
+  w->show();
+  QVERIFY(!w->options_page_shown());
+  QVERIFY(!w->Esegui_Ping());
+  QVERIFY(w->LPing->text().isEmpty());
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QCOMPARE(intercept.indices(), std::vector<int>{85});
+  const auto options = w->options();
+  QVERIFY(options.firmware && !options.read_firmware && options.project && options.read_project);
+}
+
+void UpdateWindowTest::loopback_ping_keeps_the_window_responsive() {
+  std::string error;
+  if (!gs::update::IcmpEchoClient::open(gs::update::IcmpSocketKind::Auto, error))
+    QSKIP(qPrintable("no ICMP socket here: " + QString::fromStdString(error)));
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  w->show();
+  set_fields(w, "127", "0", "0", "1");
+  QTest::mouseClick(w->Btn_Ping, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!w->ping_running(), 5000);
+  QCOMPARE(w->LPing->text(), QStringLiteral("Device Found!"));
+  QVERIFY(w->Esegui_Ping());
+
+  // A gateway slow to answer: the window goes on processing events while the requests are out.
+  w->set_ping_function([](const std::string&, const std::atomic<bool>*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    gs::update::PingResult r;
+    r.status = PingStatus::Found;
+    return r;
+  });
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  QTest::mouseClick(w->Btn_Ping, Qt::LeftButton);
+  QVERIFY(w->ping_running());
+  QVERIFY(!w->Btn_Ping->isEnabled());
+  QVERIFY(!w->Esegui_Ping());
+  QTRY_VERIFY_WITH_TIMEOUT(!w->ping_running(), 5000);
+  QVERIFY(ticks >= 5);
+  QVERIFY(w->Btn_Ping->isEnabled());
+  QVERIFY(w->Esegui_Ping());
+}
+
+void UpdateWindowTest::execute_hands_net_flasher_xml_to_the_updater() {
+  REQUIRE_STANDIN();
+  UpdateSession u(34);
+  MessageInterceptor intercept;
+  u.to_options("10", "1", "1", "1");
+  u.w->CB_Read_Conf->click();
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QVERIFY(intercept.messages().empty());
+  QVERIFY(u.w->last_updater_end().succeeded());
+  QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater ended (status 0)"));
+  const auto written = read_text(u.s.exe_dir() / "Net_Flasher.xml");
+  QVERIFY(written.find("<IP_Address_Dev>10.1.1.1</IP_Address_Dev>") != std::string::npos);
+  QVERIFY(written.find("bank2.bin</Ope_FileName><Ope_Start_Address>0x50000</Ope_Start_Address><Ope_Memory_Type>0"
+                       "</Ope_Memory_Type><Ope_Bank_Type>2</Ope_Bank_Type><Ope_Read_Back>0</Ope_Read_Back>") !=
+          std::string::npos);
+  const auto log = u.log();
+  QVERIFY(log.find("argc: 0\n") != std::string::npos);
+  QVERIFY(log.find(written) != std::string::npos);
+  QVERIFY(u.w->options_page_shown());
+}
+
+void UpdateWindowTest::command_line_product_gets_the_address_as_typed() {
+  REQUIRE_STANDIN();
+  UpdateSession u(1);
+  MessageInterceptor intercept;
+  u.to_options("192", "168", "002 ", "05");
+  u.w->CB_Firmware->click();
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QVERIFY(u.w->last_updater_end().succeeded());
+  const auto log = u.log();
+  QVERIFY2(log.find("argc: 8\narg 1: 192.168.002 .05\narg 2: 2007\narg 3: NO\narg 4: FR\narg 5: PW\narg 6: PR\n") !=
+               std::string::npos,
+           log.c_str());
+  QVERIFY(!fs::exists(u.s.exe_dir() / "Net_Flasher.xml"));
+}
+
+void UpdateWindowTest::missing_updater_is_reported() {
+  UpdateSession u(34, false);
+  MessageInterceptor intercept;
+  u.to_options("10", "1", "1", "1");
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  const auto text = intercept.last().text;
+  QVERIFY2(text.find(u.updater.string()) != std::string::npos, text.c_str());
+  QVERIFY2(text.find("No such file or directory") != std::string::npos, text.c_str());
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
+  QVERIFY(u.w->isVisible());
+  QVERIFY(u.w->options_page_shown());
+  QVERIFY(u.w->Btn_Update->isEnabled());
+}
+
+void UpdateWindowTest::running_updater_keeps_the_window_painted_and_blocks_input() {
+  REQUIRE_STANDIN();
+  UpdateSession u(34);
+  MessageInterceptor intercept;
+  u.to_options("10", "1", "1", "1");
+  qputenv("GATESMITH_STANDIN_SLEEP_MS", "1300");
+  bool checked = false, running = false, blocked = false, still_open = false;
+  QString status;
+  QTimer::singleShot(1100, [&] {
+    checked = true;
+    running = u.w->updater_running();
+    status = u.w->L_Updater->text();
+    blocked = !u.w->Btn_Update->isEnabled() && !u.w->CB_Conf->isEnabled();
+    u.w->reject();  // Escape or the close box while the updater runs
+    u.w->close();
+    still_open = u.w->isVisible();
+  });
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QVERIFY(checked);  // the timer ran during the wait: the window kept processing its events
+  QVERIFY(running);
+  QCOMPARE(status, QStringLiteral("Updater running: 1 s"));
+  QVERIFY(blocked);
+  QVERIFY(still_open);
+  QVERIFY(u.w->last_updater_end().succeeded());
+  QVERIFY(u.w->Btn_Update->isEnabled());
+  QVERIFY(u.w->CB_Conf->isEnabled());
+  QVERIFY(u.w->isVisible());
+}
+
+void UpdateWindowTest::wait_limit_leaves_the_updater_running() {
+  REQUIRE_STANDIN();
+  UpdateSession u(34);
+  MessageInterceptor intercept;
+  u.to_options("10", "1", "1", "1");
+  qputenv("GATESMITH_STANDIN_SLEEP_MS", "5000");
+  u.w->updater_wait_limit = std::chrono::milliseconds(300);
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  const auto end = u.w->last_updater_end();
+  QCOMPARE(end.how, gs::update::ProgramEnd::How::StillRunning);
+  QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater still running"));
+  QVERIFY(intercept.messages().empty());
+  ::kill(static_cast<pid_t>(end.process_id), SIGKILL);
+}
+
+// The whole road from the main window: banks written, the update window opened, ping (the loopback
+// where an ICMP socket can be opened), Next, Execute with the stand-in updater, close.
+void UpdateWindowTest::update_device_walks_to_the_updater_and_back() {
+  REQUIRE_STANDIN();
+  gs::test::TestSession s(34);
+  const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
+  gs::test::write_file(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
+  fs::create_directories(dir / "bin");
+  s.state().activate_project("Plant");
+  fs::copy_file(standin_updater().toStdString(), gs::update::updater_path(s.exe_dir(), *s.state().product));
+  qputenv("GATESMITH_STANDIN_EXIT", "0");
+  qunsetenv("GATESMITH_STANDIN_SLEEP_MS");
+  std::string error;
+  const bool icmp = gs::update::IcmpEchoClient::open(gs::update::IcmpSocketKind::Auto, error) != nullptr;
+
+  MessageInterceptor intercept;
+  bool walked = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TFBootTCP*>(QApplication::activeModalWidget());
+    if (!w) return;
+    if (!icmp) script_ping(w, PingStatus::Found);
+    set_fields(w, "127", "0", "0", "1");
+    w->Btn_Ping->click();
+    for (int i = 0; i < 500 && w->ping_running(); ++i) QTest::qWait(10);
+    w->Btn_Next->click();
+    w->Btn_Update->click();
+    walked = w->options_page_shown() && w->last_updater_end().succeeded();
+    w->close();
+  });
+  s.main().step_button(gs::app::Step::CreateBin)->click();
+  QVERIFY(walked);
+  QVERIFY(intercept.messages().empty());
+  QCOMPARE(s.state().settings.last_ip, std::string("127.0.0.1"));
+  const auto written = read_text(s.exe_dir() / "Net_Flasher.xml");
+  QVERIFY(written.find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>") != std::string::npos);
+  for (const char* bank : {"bank1.bin", "bank2.bin"}) {
+    QVERIFY(fs::exists(dir / "bin" / bank));
+    QVERIFY(written.find(gs::update::path_text(dir / "bin" / bank)) != std::string::npos);
+  }
+  QVERIFY(read_text(s.exe_dir() / "standin-updater.log").find(written) != std::string::npos);
+}
+
+QTEST_MAIN(UpdateWindowTest)
+#include "update_window_test.moc"
