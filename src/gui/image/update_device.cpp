@@ -34,7 +34,10 @@ void Update_Device(StepRun& run) {
   }
   if (!built.warnings.empty()) {
     std::string text = "Parts of the configuration do not fit the gateway's tables and fields and were left out:";
-    for (const auto& w : built.warnings) text += "\n- " + w.text;
+    constexpr std::size_t kShown = 12;  // a box stays readable; the rest is counted
+    for (std::size_t i = 0; i < built.warnings.size() && i < kShown; ++i) text += "\n- " + built.warnings[i].text;
+    if (built.warnings.size() > kShown)
+      text += "\n... and " + std::to_string(built.warnings.size() - kShown) + " more.";
     show_message(run.parent(), Message{-1, text, MessageKind::Warning});
   }
 
