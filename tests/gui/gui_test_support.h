@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,21 @@ inline void write_file(const std::filesystem::path& p, const std::string& bytes)
   std::filesystem::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
   out << bytes;
+}
+
+// Runs `action` once the modal window is shown: exec() would block the test otherwise. A window
+// the action left open (a failed check inside it) is closed, so a failure never hangs the test.
+inline void when_shown(QWidget* window, std::function<void()> action) {
+  auto* timer = new QTimer(window);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, window, [timer, window, action] {
+    if (!window->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+    if (window->isVisible()) window->close();
+  });
+  timer->start();
 }
 
 class TestSession {

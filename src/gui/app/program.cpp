@@ -106,7 +106,8 @@ int run_program(int argc, char** argv) {
 
   auto session = open_session(product, exe_dir);
   if (!options->screenshots_dir.isEmpty())
-    return write_screenshots(*session->main_window, options->screenshots_dir, options->scenes);
+    return write_screenshots(*session->main_window, options->screenshots_dir, options->scenes,
+                             options->exe_dir.empty());
 
   session->main_window->show();
   return app.exec();

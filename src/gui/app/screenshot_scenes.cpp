@@ -28,8 +28,8 @@ const std::vector<ScreenshotArea>& screenshot_areas() {
   return list;
 }
 
-ScreenshotContext::ScreenshotContext(TFGatesmithFirmWare& main_window, QString dir)
-    : main_(main_window), dir_(std::move(dir)) {}
+ScreenshotContext::ScreenshotContext(TFGatesmithFirmWare& main_window, QString dir, bool scratch)
+    : main_(main_window), dir_(std::move(dir)), scratch_(scratch) {}
 
 app::AppState& ScreenshotContext::state() { return main_.state(); }
 WindowRegistry& ScreenshotContext::windows() { return main_.windows(); }
@@ -65,9 +65,9 @@ void ScreenshotContext::open_project(const std::string& name) {
   main_.Set_Lang();
 }
 
-int write_screenshots(TFGatesmithFirmWare& main_window, const QString& dir, const QStringList& areas) {
+int write_screenshots(TFGatesmithFirmWare& main_window, const QString& dir, const QStringList& areas, bool scratch) {
   QDir().mkpath(dir);
-  ScreenshotContext ctx(main_window, dir);
+  ScreenshotContext ctx(main_window, dir, scratch);
   for (const auto& area : screenshot_areas()) {
     if (!areas.isEmpty() && !areas.contains(QString::fromLatin1(area.name.data(), static_cast<qsizetype>(area.name.size()))))
       continue;

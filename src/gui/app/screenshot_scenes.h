@@ -14,7 +14,9 @@ class TFGatesmithFirmWare;
 
 class ScreenshotContext {
  public:
-  ScreenshotContext(TFGatesmithFirmWare& main_window, QString dir);
+  // `scratch`: the session runs in a temporary folder, so scenes may add demonstration files.
+  ScreenshotContext(TFGatesmithFirmWare& main_window, QString dir, bool scratch);
+  bool scratch() const { return scratch_; }
 
   TFGatesmithFirmWare& main_window() { return main_; }
   app::AppState& state();
@@ -36,6 +38,7 @@ class ScreenshotContext {
  private:
   TFGatesmithFirmWare& main_;
   QString dir_;
+  bool scratch_;
   int written_ = 0;
   int failed_ = 0;
 };
@@ -49,6 +52,6 @@ struct ScreenshotArea {
 const std::vector<ScreenshotArea>& screenshot_areas();
 
 // Writes the pictures of the chosen areas (all when `areas` is empty); the exit status.
-int write_screenshots(TFGatesmithFirmWare& main_window, const QString& dir, const QStringList& areas);
+int write_screenshots(TFGatesmithFirmWare& main_window, const QString& dir, const QStringList& areas, bool scratch);
 
 }  // namespace gs::gui

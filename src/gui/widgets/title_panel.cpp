@@ -26,7 +26,7 @@ TitlePanel::TitlePanel(const app::AppState& state, QWidget* parent) : QWidget(pa
   code_->setStyleSheet("color: #8a8a8a;");
 
   title_ = new QLabel(this);
-  title_->setObjectName("L_Title");
+  title_->setObjectName("L_SW_Desc");
   QFont bold = title_->font();
   bold.setPixelSize(15);
   bold.setBold(true);

@@ -1,0 +1,251 @@
+// The shared grid editor: typed columns as the user edits them, row shifting, the one-row
+// clipboard across editors, the Enter jump and the title double-click, each switched by the
+// settings.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include "gui/widgets/grid_editor.h"
+#include "gui_test_support.h"
+
+using gs::gui::GridColumnView;
+using gs::gui::GridEditor;
+using gs::gui::MessageInterceptor;
+using gs::util::ColumnKind;
+using gs::util::GridColumn;
+using gs::util::GridTable;
+
+namespace {
+
+// Columns: 1 text of at most 4 characters, 2 drop-down list, 3 drop-down with free text,
+// 4 check box, 5 read-only, 6 hidden text.
+GridTable sample_table(int rows = 6) {
+  return GridTable(rows + 1, {{ColumnKind::Text}, {ColumnKind::ComboList}, {ColumnKind::ComboEdit},
+                              {ColumnKind::CheckBox}, {ColumnKind::ReadOnly}, {ColumnKind::Text, true}});
+}
+
+std::vector<GridColumnView> sample_views() {
+  return {{"Name", "The object's name", 4, {}, 70},
+          {"Type", "", 0, {"Byte", "Int 2 bytes"}, 90},
+          {"Unit", "", 6, {"V", "A"}, 60},
+          {"Enable", "", 0, {}, 50},
+          {"Offset", "", 0, {}, 60},
+          {"Hidden", "", 0, {}, 60}};
+}
+
+void fill_rows(GridTable& t, int from, int to) {
+  for (int r = from; r <= to; ++r) {
+    t.set_cell(r, 1, "R" + std::to_string(r));
+    t.set_cell(r, 6, "h" + std::to_string(r));
+  }
+}
+
+struct Fixture {
+  gs::test::TestSession session;
+  GridTable table = sample_table();
+  GridEditor editor{session.state()};
+  Fixture() {
+    for (int r = 1; r < table.row_count(); ++r) table.set_cell(r, 0, std::to_string(r));
+    editor.set_table(&table, sample_views());
+    editor.resize(600, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+  }
+  void type_into(int row, int col, const QString& text, int enter_key = Qt::Key_Return) {
+    editor.set_current_cell(row, col);
+    editor.edit(editor.currentIndex());
+    QWidget* w = editor.indexWidget(editor.currentIndex());
+    QVERIFY(w);
+    QWidget* target = w;
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
+      combo->lineEdit()->selectAll();
+      target = combo->lineEdit();
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      line->selectAll();
+    }
+    QTest::keyClicks(target, text);
+    if (enter_key) QTest::keyClick(target, static_cast<Qt::Key>(enter_key));
+    QTest::qWait(20);  // the view closes the editor through a queued call
+  }
+};
+
+}  // namespace
+
+class GridEditorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void shows_visible_columns_with_titles_and_hints();
+  void typed_columns();
+  void row_shifting_keeps_hidden_columns();
+  void copy_and_paste_through_the_shared_clipboard();
+  void enter_jump_follows_the_setting();
+  void title_double_click_follows_the_setting();
+};
+
+void GridEditorTest::shows_visible_columns_with_titles_and_hints() {
+  Fixture f;
+  auto* model = f.editor.grid_model();
+  QCOMPARE(model->rowCount(), 6);
+  QCOMPARE(model->columnCount(), 5);  // the hidden column is not shown
+  QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Name"));
+  QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString("The object's name"));
+  QCOMPARE(model->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QString("3"));
+  QCOMPARE(f.editor.columnWidth(1), 90);
+  f.editor.set_titles({"Nome", "Tipo"}, {"Il nome"});
+  QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Nome"));
+  QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString("Il nome"));
+  QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Unit"));
+}
+
+void GridEditorTest::typed_columns() {
+  Fixture f;
+  // Text: at most the column's length.
+  f.type_into(1, 1, "ABCDEFG");
+  QCOMPARE(f.table.cell(1, 1), std::string("ABCD"));
+  // Drop-down list: one of its entries.
+  f.editor.set_current_cell(1, 2);
+  f.editor.edit(f.editor.currentIndex());
+  auto* list = qobject_cast<QComboBox*>(f.editor.indexWidget(f.editor.currentIndex()));
+  QVERIFY(list);
+  QVERIFY(!list->isEditable());
+  list->setCurrentIndex(1);
+  f.editor.commit_edits();
+  QCOMPARE(f.table.cell(1, 2), std::string("Int 2 bytes"));
+  QVERIFY(!f.editor.grid_model()->setData(f.editor.grid_model()->index(0, 1), "Word", Qt::EditRole));
+  // Drop-down with free text, with its length.
+  f.type_into(2, 3, "mA rms");
+  QCOMPARE(f.table.cell(2, 3), std::string("mA rms"));
+  // Check box: kept as "Y" / "N"; an untouched cell stays empty and shows cleared.
+  QCOMPARE(f.editor.grid_model()->index(0, 3).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+  f.editor.set_current_cell(1, 4);
+  QTest::keyClick(&f.editor, Qt::Key_Space);
+  QCOMPARE(f.table.cell(1, 4), std::string("Y"));
+  QTest::keyClick(&f.editor, Qt::Key_Space);
+  QCOMPARE(f.table.cell(1, 4), std::string("N"));
+  // Read-only: no editor opens, and typing changes nothing.
+  f.table.set_cell(1, 5, "128");
+  f.editor.set_current_cell(1, 5);
+  f.editor.edit(f.editor.currentIndex());
+  QVERIFY(!f.editor.indexWidget(f.editor.currentIndex()));
+  QTest::keyClicks(&f.editor, "9");
+  QCOMPARE(f.table.cell(1, 5), std::string("128"));
+}
+
+void GridEditorTest::row_shifting_keeps_hidden_columns() {
+  Fixture f;
+  fill_rows(f.table, 1, 6);
+  f.editor.set_current_cell(1, 1);
+  f.editor.Del_Row_Shift();
+  QCOMPARE(f.table.cell(1, 1), std::string("R2"));
+  QCOMPARE(f.table.cell(5, 1), std::string("R6"));
+  QCOMPARE(f.table.cell(6, 1), std::string(""));
+  QCOMPARE(f.editor.grid_model()->index(0, 0).data().toString(), QString("R2"));
+  // Hidden cells stay where they were.
+  QCOMPARE(f.table.cell(1, 6), std::string("h1"));
+
+  f.editor.set_current_cell(3, 2);
+  f.editor.Ins_Row_Shift();
+  QCOMPARE(f.table.cell(3, 1), std::string(""));
+  QCOMPARE(f.table.cell(4, 1), std::string("R4"));
+  QCOMPARE(f.table.cell(6, 1), std::string("R6"));
+}
+
+void GridEditorTest::copy_and_paste_through_the_shared_clipboard() {
+  Fixture f;
+  fill_rows(f.table, 1, 2);
+  f.table.set_cell(2, 4, "Y");
+  // A second editor of another window, with a table of the same shape.
+  GridTable other_table = sample_table();
+  GridEditor other(f.session.state());
+  other.set_table(&other_table, sample_views());
+  // And one of another shape.
+  GridTable narrow_table(4, {{ColumnKind::Text}, {ColumnKind::Text}});
+  GridEditor narrow(f.session.state());
+  narrow.set_table(&narrow_table, {{"A"}, {"B"}});
+
+  MessageInterceptor messages;
+  f.editor.set_current_cell(4, 1);
+  f.editor.Paste_Row();  // nothing copied from this grid yet
+  QCOMPARE(messages.indices(), std::vector<int>{1102});
+
+  f.editor.set_current_cell(2, 1);
+  f.editor.Copy_Row();
+  QCOMPARE(f.session.state().Row_Clipboard, (std::vector<std::string>{"R2", "", "", "Y", "", "h2"}));
+  QVERIFY(f.editor.copied());
+  other.set_current_cell(1, 1);
+  other.Paste_Row();  // copied from another grid: refused
+  QCOMPARE(messages.indices(), (std::vector<int>{1102, 1102}));
+
+  // An empty row (a tick box alone does not count) is written without a question.
+  f.table.set_cell(4, 4, "N");
+  f.editor.set_current_cell(4, 3);
+  f.editor.Paste_Row();
+  QCOMPARE(messages.messages().size(), std::size_t{2});
+  QCOMPARE(f.table.cell(4, 1), std::string("R2"));
+  QCOMPARE(f.table.cell(4, 6), std::string("h2"));
+  QCOMPARE(f.editor.grid_model()->index(3, 0).data().toString(), QString("R2"));
+
+  // A used row asks first; No keeps it.
+  f.editor.set_current_cell(1, 1);
+  messages.answer_next(false);
+  f.editor.Paste_Row();
+  QCOMPARE(messages.last().index, 1100);
+  QCOMPARE(f.table.cell(1, 1), std::string("R1"));
+  messages.answer_next(true);
+  f.editor.Paste_Row();
+  QCOMPARE(f.table.cell(1, 1), std::string("R2"));
+
+  // Another window copied a row of another shape meanwhile.
+  narrow_table.set_cell(1, 1, "x");
+  narrow.set_current_cell(1, 1);
+  narrow.Copy_Row();
+  f.editor.set_current_cell(5, 1);
+  f.editor.Paste_Row();
+  QCOMPARE(messages.last().index, 1101);
+  QCOMPARE(f.table.cell(5, 1), std::string(""));
+}
+
+void GridEditorTest::enter_jump_follows_the_setting() {
+  Fixture f;
+  auto& settings = f.session.state().settings;
+  settings.enable_jump_field_tables = false;
+  f.editor.set_current_cell(2, 5);
+  QTest::keyClick(&f.editor, Qt::Key_Return);
+  QCOMPARE(f.editor.current_row(), 2);
+  QCOMPARE(f.editor.current_col(), 5);
+
+  settings.enable_jump_field_tables = true;
+  struct Case {
+    int row, col, to_row, to_col;
+  };
+  // The last visible column is 5: the hidden column is never a target.
+  for (const Case c : {Case{2, 1, 2, 2}, Case{2, 5, 3, 1}, Case{6, 5, 1, 1}}) {
+    f.editor.set_current_cell(c.row, c.col);
+    QTest::keyClick(&f.editor, Qt::Key_Enter);
+    QCOMPARE(f.editor.current_row(), c.to_row);
+    QCOMPARE(f.editor.current_col(), c.to_col);
+  }
+  // Enter in an open cell editor keeps the text and moves on.
+  f.type_into(3, 1, "AB");
+  QCOMPARE(f.table.cell(3, 1), std::string("AB"));
+  QCOMPARE(f.editor.current_col(), 2);
+}
+
+void GridEditorTest::title_double_click_follows_the_setting() {
+  Fixture f;
+  f.table.set_cell(3, 3, "a much longer unit text than the column");
+  auto* header = f.editor.horizontalHeader();
+  const QPoint title(header->sectionViewportPosition(2) + 20, header->height() / 2);
+  f.session.state().settings.double_click_auto_size = false;
+  QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+  QCOMPARE(f.editor.columnWidth(2), 60);
+
+  f.session.state().settings.double_click_auto_size = true;
+  QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+  const int text_width = f.editor.fontMetrics().horizontalAdvance("a much longer unit text than the column");
+  QVERIFY(f.editor.columnWidth(2) >= text_width);
+  QVERIFY(f.editor.columnWidth(2) <= text_width + 12);
+}
+
+QTEST_MAIN(GridEditorTest)
+#include "grid_editor_test.moc"
