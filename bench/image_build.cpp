@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
   if (!first.built() || image->Bank_Buffer_B.length() != 1024 * 32 || image->SNMP_Read_Table.count() != 256 ||
       image->SNMP_Write_Table.count() != 256) {
     std::fprintf(stderr, "the maximal project did not build as expected: %s\n", first.error.text.c_str());
+    std::error_code ignore;
+    fs::remove_all(dir, ignore);
     return 1;
   }
 
