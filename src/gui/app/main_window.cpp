@@ -66,7 +66,7 @@ TFGatesmithFirmWare::TFGatesmithFirmWare(app::AppState& state)
 TFGatesmithFirmWare::~TFGatesmithFirmWare() = default;
 
 void TFGatesmithFirmWare::build_head() {
-  L_SW_Code = label(this, "L_SW_Code", 16, 8, 480, 34);
+  L_SW_Code = label(this, "L_SW_Code", 16, 8, 230, 34);
   L_SW_Code->setText(to_qstring(state_.SW_Code));
   QFont big = L_SW_Code->font();
   big.setPixelSize(30);
@@ -100,7 +100,7 @@ void TFGatesmithFirmWare::build_head() {
   Btn_Close = make_icon_button("Btn_Close", ":/images/close.png", 632);
 
   // The update notice, at the top between the head texts and the icon buttons.
-  LL_Update = label(this, "LL_Update", 250, 10, 256, 40);
+  LL_Update = label(this, "LL_Update", 250, 6, 256, 34);
   LL_Update->setWordWrap(true);
   LL_Update->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

@@ -12,24 +12,24 @@ namespace gs::gui {
 
 TFNewConf::TFNewConf(WindowContext& context) : AppWindow(context) {
   setObjectName("FNewConf");
-  setFixedSize(420, 186);
+  setFixedSize(460, 186);
   title_ = new TitlePanel(state(), this);
-  title_->setGeometry(0, 0, 420, TitlePanel::Height);
+  title_->setGeometry(0, 0, 460, TitlePanel::Height);
 
   L_Name = new QLabel(this);
   L_Name->setObjectName("L_Name");
-  L_Name->setGeometry(24, 72, 372, 20);
+  L_Name->setGeometry(24, 72, 412, 20);
   E_Name = new QLineEdit(this);
   E_Name->setObjectName("E_Name");
-  E_Name->setGeometry(24, 96, 372, 26);
+  E_Name->setGeometry(24, 96, 412, 26);
 
   Btn_OK = new QPushButton(this);
   Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setGeometry(196, 140, 96, 30);
+  Btn_OK->setGeometry(236, 140, 96, 30);
   Btn_OK->setDefault(true);
   Btn_Cancel = new QPushButton(this);
   Btn_Cancel->setObjectName("Btn_Cancel");
-  Btn_Cancel->setGeometry(300, 140, 96, 30);
+  Btn_Cancel->setGeometry(340, 140, 96, 30);
   Btn_Cancel->setAutoDefault(false);
 
   // The Enter key in the name field presses the default button, OK.

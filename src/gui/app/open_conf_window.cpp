@@ -11,25 +11,25 @@ namespace gs::gui {
 
 TFOpenConf::TFOpenConf(WindowContext& context) : AppWindow(context) {
   setObjectName("FOpenConf");
-  setFixedSize(420, 360);
+  setFixedSize(460, 360);
   title_ = new TitlePanel(state(), this);
-  title_->setGeometry(0, 0, 420, TitlePanel::Height);
+  title_->setGeometry(0, 0, 460, TitlePanel::Height);
 
   L_List = new QLabel(this);
   L_List->setObjectName("L_List");
-  L_List->setGeometry(24, 70, 372, 20);
+  L_List->setGeometry(24, 70, 412, 20);
   LB_Conf = new QListWidget(this);
   LB_Conf->setObjectName("LB_Conf");
-  LB_Conf->setGeometry(24, 94, 372, 210);
+  LB_Conf->setGeometry(24, 94, 412, 210);
   LB_Conf->setSelectionMode(QAbstractItemView::SingleSelection);
 
   Btn_OK = new QPushButton(this);
   Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setGeometry(196, 316, 96, 30);
+  Btn_OK->setGeometry(236, 316, 96, 30);
   Btn_OK->setDefault(true);
   Btn_Cancel = new QPushButton(this);
   Btn_Cancel->setObjectName("Btn_Cancel");
-  Btn_Cancel->setGeometry(300, 316, 96, 30);
+  Btn_Cancel->setGeometry(340, 316, 96, 30);
   Btn_Cancel->setAutoDefault(false);
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFOpenConf::Btn_OKClick);

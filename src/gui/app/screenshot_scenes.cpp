@@ -15,6 +15,7 @@ namespace gs::gui {
 // One function per area; each lives in its area's folder.
 void main_window_scenes(ScreenshotContext& ctx);
 void shell_window_scenes(ScreenshotContext& ctx);
+void tables_window_scenes(ScreenshotContext& ctx);
 void params_window_scenes(ScreenshotContext& ctx);
 void update_window_scenes(ScreenshotContext& ctx);
 
@@ -22,6 +23,7 @@ const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
       {"main", main_window_scenes},
       {"shell", shell_window_scenes},
+      {"tables", tables_window_scenes},
       {"params", params_window_scenes},
       {"update", update_window_scenes},
   };

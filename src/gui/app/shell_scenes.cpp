@@ -68,6 +68,14 @@ void shell_window_scenes(ScreenshotContext& ctx) {
       if (w->PC_Options->indexOf(page) < 0) continue;
       w->PC_Options->setCurrentWidget(page);
       ctx.shot(w, "options_" + page->objectName().mid(3).toLower());
+      if (page == w->TS_Connection) {
+        // The result of "Check Available Update", as a newer version shows it.
+        w->LL_Check_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(
+            QString::fromStdString(ctx.state().Lang_Table.text(65))));
+        w->LL_Check_Update->show();
+        ctx.shot(w, "options_connection_update");
+        w->LL_Check_Update->hide();
+      }
     }
     w->hide();
   }

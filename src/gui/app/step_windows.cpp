@@ -7,6 +7,9 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/tables/can_frames_windows.h"
+#include "gui/tables/frame_info_window.h"
+#include "gui/tables/snmp_trap_window.h"
 #include "gui/params/par_gen_window.h"
 #include "gui/descfiles/mib_step.h"
 #include "gui/image/update_device.h"
@@ -27,8 +30,13 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFAbout", create_window<TFAbout>, {}, {}},
       {"TFParGen", create_window<TFParGen>, {Step::Prm_Gen}, {}},
       {"TFBootTCP", create_window<TFBootTCP>, {}, {}},  // the update window, opened by Update Device
+      {"TFCAN_Rec_Frames", create_window<TFCAN_Rec_Frames>, {Step::CAN_Rec_Frame}, {}},
+      {"TFCAN_Send_Frame", create_window<TFCAN_Send_Frame>, {Step::CAN_Send_Frame}, {}},
+      {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
+      {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
+      {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
   };
   return list;

@@ -33,12 +33,14 @@ TitlePanel::TitlePanel(const app::AppState& state, QWidget* parent) : QWidget(pa
   title_->setFont(bold);
   title_->setStyleSheet("color: #404040;");
   title_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A long title (or a translation) wraps onto a second line instead of running under the code.
+  title_->setWordWrap(true);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 4, 14, 4);
-  row->addWidget(code_);
-  row->addStretch(1);
-  row->addWidget(title_);
+  row->setSpacing(16);
+  row->addWidget(code_, 0);
+  row->addWidget(title_, 1);
 }
 
 void TitlePanel::set_title(const QString& title) { title_->setText(title); }

@@ -1,0 +1,114 @@
+// Show + OK of full table editors through the real windows, offscreen: Receive CAN Frames with
+// 500 frames, Receive CAN Frames Info for them, and Set SNMP Trap Access with 256 read and 256
+// write objects. Show reads the project file into the grid and paints it; OK runs the check pass
+// and writes the file (atomic replace with fsync).
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
+//
+// Prints the median and the worst of show, OK and both, in milliseconds. PROJECT_PARENT_DIR picks
+// the disk the project lives on (default: the system's temporary folder).
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/app/app_state.h"
+#include "core/app/catalog.h"
+#include "gui/app/message_helper.h"
+#include "gui/tables/can_frames_windows.h"
+#include "gui/tables/frame_info_window.h"
+#include "gui/tables/snmp_trap_window.h"
+#include "gui/widgets/grid_editor.h"
+#include "table_samples.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Figures {
+  std::vector<double> show, ok, total;
+};
+
+void report(const char* what, Figures f) {
+  auto line = [what](const char* part, std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::printf("%-34s %-10s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", what, part, v[v.size() / 2], v.back(),
+                v.size());
+  };
+  line("show", f.show);
+  line("OK", f.ok);
+  line("show + OK", f.total);
+}
+
+// One run: show (load and paint), then OK; the window must close with OK and say nothing.
+bool run_once(QDialog& window, QPushButton* ok, const std::function<void()>& paint, Figures& f) {
+  gs::gui::MessageInterceptor quiet;
+  auto t = Clock::now();
+  window.show();
+  paint();
+  const double shown = ms_since(t);
+  t = Clock::now();
+  ok->click();
+  const double oked = ms_since(t);
+  if (window.isVisible() || window.result() != QDialog::Accepted || !quiet.messages().empty()) {
+    for (const auto& m : quiet.messages()) std::fprintf(stderr, "message: %s\n", m.text.c_str());
+    return false;
+  }
+  f.show.push_back(shown);
+  f.ok.push_back(oked);
+  f.total.push_back(shown + oked);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  QTemporaryDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) + "/gatesmith-bench-XXXXXX" : QString());
+  const std::filesystem::path exe_dir = dir.path().toStdString();
+  gs::app::AppState state = gs::app::start_up(gs::app::product(34), exe_dir);
+  std::filesystem::create_directories(exe_dir / "PROJECTS" / "Bench" / "bin");
+  state.activate_project("Bench");
+  gs::bench::write_full_can_tables(state.Project_Dir, 34);
+  gs::bench::write_full_snmp_tables(state.Project_Dir, 34);
+  gs::gui::WindowRegistry registry;
+  gs::gui::WindowContext context{state, registry, nullptr, {}};
+  std::printf("project in %s\n", state.Project_Dir.string().c_str());
+
+  gs::gui::TFCAN_Rec_Frames frames(context);
+  gs::gui::TF_Rec_Info info(context);
+  gs::gui::TFSNMP_Trap_Access snmp(context);
+  Figures f_frames, f_info, f_snmp, warm_up;
+  for (int i = 0; i < runs + 1; ++i) {
+    // The first run warms up and is not counted.
+    Figures& a = i == 0 ? warm_up : f_frames;
+    Figures& b = i == 0 ? warm_up : f_info;
+    Figures& c = i == 0 ? warm_up : f_snmp;
+    if (!run_once(frames, frames.Btn_OK, [&] { frames.grid(0)->viewport()->repaint(); }, a) ||
+        frames.model().content_rows(0) != 500) {
+      std::fprintf(stderr, "Receive CAN Frames did not close with OK on 500 frames\n");
+      return 1;
+    }
+    if (!run_once(info, info.Btn_OK, [&] { info.repaint(); }, b) || info.info().entries.size() != 500) {
+      std::fprintf(stderr, "Receive CAN Frames Info did not close with OK on 500 frames\n");
+      return 1;
+    }
+    if (!run_once(snmp, snmp.Btn_OK, [&] { snmp.ACG_SNMP_Read()->viewport()->repaint(); }, c) ||
+        snmp.model().content_rows(1) != 256) {
+      std::fprintf(stderr, "Set SNMP Trap Access did not close with OK on 2 x 256 objects\n");
+      return 1;
+    }
+  }
+  report("Receive CAN Frames (500)", f_frames);
+  report("Receive CAN Frames Info (500)", f_info);
+  report("Set SNMP Trap Access (2 x 256)", f_snmp);
+  return 0;
+}
