@@ -128,7 +128,10 @@ void FrameInfoWindow::load() {
                                   receive ? files.File_CAN_Rec_Info : files.File_CAN_Send_Info);
   busy_ = true;
   ListBox1->clear();
-  for (const auto& e : info_.entries) ListBox1->addItem(to_qstring(e.cob_id));
+  QStringList cob_ids;
+  cob_ids.reserve(static_cast<qsizetype>(info_.entries.size()));
+  for (const auto& e : info_.entries) cob_ids << to_qstring(e.cob_id);
+  ListBox1->addItems(cob_ids);
   busy_ = false;
   shown_ = -1;
   refused_field_ = 0;
