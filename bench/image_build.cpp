@@ -171,11 +171,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRuns; ++i) {
     const double c0 = thread_cpu_us();
     std::size_t rows = 0;
-    rows += gs::tables::read_table_file(gs::tables::can_rec_frames_spec(), files.File_CAN_Rec_Frames).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_rec_info_spec(), files.File_CAN_Rec_Info).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_send_frames_spec(), files.File_CAN_Send_Frames).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_send_info_spec(), files.File_CAN_Send_Info).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::snmp_trap_spec(), files.File_SNMP_Trap).section(1).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_rec_frames_schema(), files.File_CAN_Rec_Frames).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_rec_info_schema(), files.File_CAN_Rec_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_frames_schema(), files.File_CAN_Send_Frames).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_info_schema(), files.File_CAN_Send_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::snmp_trap_schema(), files.File_SNMP_Trap).section(1).rows.size();
     const double c1 = thread_cpu_us();
     if (rows != 4 * 512 + 256) return 1;
     read_cpu_us.push_back(c1 - c0);

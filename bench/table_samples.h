@@ -21,7 +21,7 @@ inline std::string hex_text(unsigned v) {
 
 inline void write_full_can_tables(const std::filesystem::path& dir, int device_type) {
   using namespace gs::tables;
-  TableModel frames(can_rec_frames_spec(), TableEnv{device_type, 0});
+  TableModel frames(can_rec_frames_schema(), TableEnv{device_type, 0});
   FrameInfo info;
   for (int r = 1; r <= 500; ++r) {
     const bool extended = r % 5 == 0;
@@ -42,7 +42,7 @@ inline void write_full_can_tables(const std::filesystem::path& dir, int device_t
 
 inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_type) {
   using namespace gs::tables;
-  TableModel model(snmp_trap_spec(), TableEnv{device_type, 1});
+  TableModel model(snmp_trap_schema(), TableEnv{device_type, 1});
   for (int r = 1; r <= 256; ++r) {
     const bool text = r % 8 == 0;
     model.set_cell(kSnmpRead, r, kReadEnable, "Y");

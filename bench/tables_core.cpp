@@ -68,14 +68,14 @@ int main(int argc, char** argv) {
 
   report("CAN receive frames (500 rows)", [&](Phases& p) {
     auto t = Clock::now();
-    TableModel model(can_rec_frames_spec(), TableEnv{34, 0});
+    TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
     load_table(model, dir / "CAN_Rec_Frames.xml");
     p.load = since(t);
     t = Clock::now();
     const bool ok = model.content_rows(0) == 500 && !Controllo_dati_CAN_Rec(model, texts);
     p.check = since(t);
     t = Clock::now();
-    const auto doc = build_table_document(model.spec(), 34, content_of(model));
+    const auto doc = build_table_document(model.schema(), 34, content_of(model));
     const auto text = doc.to_string();
     p.serialize = since(t);
     t = Clock::now();
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   }, rounds);
   report("SNMP access (2 x 256 rows)", [&](Phases& p) {
     auto t = Clock::now();
-    TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+    TableModel model(snmp_trap_schema(), TableEnv{34, 0});
     load_table(model, dir / "SNMP_Trap.xml");
     number_enabled_rows(model, kSnmpRead);
     number_enabled_rows(model, kSnmpWrite);

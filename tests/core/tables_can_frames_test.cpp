@@ -17,16 +17,16 @@ struct CheckCase {
   const char* message;  // nullptr: passes
 };
 
-std::optional<gs::Message> run_check(const TableSpec& spec, const Rows& rows, int device_type = 34) {
-  TableModel model(spec, TableEnv{device_type, 0});
+std::optional<gs::Message> run_check(const TableSchema& schema, const Rows& rows, int device_type = 34) {
+  TableModel model(schema, TableEnv{device_type, 0});
   gs::test::fill(model, 0, rows);
   static const gs::app::LangTable texts;
-  return spec.check(model, texts);
+  return schema.check(model, texts);
 }
 
-void expect_cases(const TableSpec& spec, const std::vector<CheckCase>& cases) {
+void expect_cases(const TableSchema& schema, const std::vector<CheckCase>& cases) {
   for (const auto& c : cases) {
-    const auto m = run_check(spec, c.rows);
+    const auto m = run_check(schema, c.rows);
     if (!c.message) {
       EXPECT_FALSE(m) << c.name << ": " << (m ? m->text : "");
     } else {
@@ -41,7 +41,7 @@ const std::string A = "2.0A (11 bits)";
 const std::string B = "2.0B (29 bits)";
 
 TEST(CanRecFrames, CheckRulesAtTheirEdges) {
-  expect_cases(can_rec_frames_spec(), {
+  expect_cases(can_rec_frames_schema(), {
       {"11-bit top", {{"0x7FF", A, "8", "0", ""}}, nullptr},
       {"11-bit over", {{"0x800", A, "8", "0", ""}}, "Error row 1!! CAN Cob-Id must be between 0x000 and 0x7FF"},
       {"29-bit top", {{"0x1FFFFFFF", B, "1", "0", ""}}, nullptr},
@@ -78,7 +78,7 @@ TEST(CanRecFrames, CheckRulesAtTheirEdges) {
 }
 
 TEST(CanRecFrames, LastGridRowIsChecked) {
-  TableModel model(can_rec_frames_spec(), TableEnv{34, 0});
+  TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
   for (int r = 1; r <= 500; ++r) {
     model.set_cell(0, r, kRecCobId, std::to_string(r));
     model.set_cell(0, r, kRecType, A);
@@ -93,7 +93,7 @@ TEST(CanRecFrames, LastGridRowIsChecked) {
 }
 
 TEST(CanSendFrames, CheckRulesAtTheirEdges) {
-  expect_cases(can_send_frames_spec(), {
+  expect_cases(can_send_frames_schema(), {
       {"11-bit top and 29-bit top", {{"0x7FF", A, "0", "On Timer", "0", ""}, {"$1FFFFFFF", B, "8", "", "0", ""}},
        nullptr},
       {"11-bit over", {{"0x800", A, "0", "", "0", ""}}, "Error row 1!! CAN Cob-Id must be between 0x000 and 0x7FF"},

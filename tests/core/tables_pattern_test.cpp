@@ -20,15 +20,15 @@ const fs::path kForeign = fs::path(GS_FIXTURES_DIR) / "tables" / "foreign";
 
 TEST(TablePattern, GridFilesInTheWrittenFormRoundTripByteForByte) {
   gs::test::TempDir dir;
-  for (const TableSpec* spec : {&can_rec_frames_spec(), &can_send_frames_spec(), &snmp_trap_spec()}) {
-    const auto file = kWritten / std::string(spec->file_name);
-    TableModel model(*spec, TableEnv{34, 1});
+  for (const TableSchema* schema : {&can_rec_frames_schema(), &can_send_frames_schema(), &snmp_trap_schema()}) {
+    const auto file = kWritten / std::string(schema->file_name);
+    TableModel model(*schema, TableEnv{34, 1});
     const auto loaded = load_table(model, file);
     EXPECT_TRUE(loaded.file_exists);
-    EXPECT_FALSE(loaded.notice) << spec->file_name;
-    const auto out = dir / std::string(spec->file_name);
+    EXPECT_FALSE(loaded.notice) << schema->file_name;
+    const auto out = dir / std::string(schema->file_name);
     ASSERT_EQ(save_table(model, out), "");
-    EXPECT_EQ(gs::test::read_bytes(out), gs::test::read_bytes(file)) << spec->file_name;
+    EXPECT_EQ(gs::test::read_bytes(out), gs::test::read_bytes(file)) << schema->file_name;
   }
 }
 
@@ -43,7 +43,7 @@ TEST(TablePattern, InfoFilesInTheWrittenFormRoundTripByteForByte) {
 }
 
 TEST(TablePattern, UnknownElementsAttributesAndCommentsAreDropped) {
-  TableModel model(can_rec_frames_spec(), TableEnv{34, 0});
+  TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
   const auto loaded = load_table(model, kForeign / "CAN_Rec_Frames.xml");
   EXPECT_FALSE(loaded.notice);
   EXPECT_EQ(table_to_xml(model),
@@ -56,7 +56,7 @@ TEST(TablePattern, UnknownElementsAttributesAndCommentsAreDropped) {
 
 TEST(TablePattern, MissingAttributesTakeTheDefaultsAndAMissingSectionLoadsEmpty) {
   // Product 34 hides Conversion; a file from before that attribute loads "None" and keeps it.
-  TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+  TableModel model(snmp_trap_schema(), TableEnv{34, 0});
   const auto loaded = load_table(model, kForeign / "SNMP_Trap.xml");
   EXPECT_FALSE(loaded.notice);
   EXPECT_FALSE(model.shown(kSnmpRead, kReadConversion));
@@ -72,7 +72,7 @@ TEST(TablePattern, MissingAttributesTakeTheDefaultsAndAMissingSectionLoadsEmpty)
 }
 
 TEST(TablePattern, MissingAttributeWithoutDefaultLoadsAnEmptyCell) {
-  TableModel model(can_rec_frames_spec(), TableEnv{34, 0});
+  TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
   load_table_text(model, "<R><Receive_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" TimeOut=\"0\"/></Receive_Frames></R>");
   EXPECT_EQ(model.cell(0, 1, kRecDimension), "");
   EXPECT_EQ(model.cell(0, 1, kRecMnemonic), "");
@@ -81,33 +81,33 @@ TEST(TablePattern, MissingAttributeWithoutDefaultLoadsAnEmptyCell) {
 
 TEST(TablePattern, EmptyGridSavesRootCommentAndEmptySectionsPerProduct) {
   struct Case {
-    const TableSpec* spec;
+    const TableSchema* schema;
     int device_type;
     const char* xml;
   };
   const Case cases[] = {
-      {&can_rec_frames_spec(), 34, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"},
-      {&can_rec_frames_spec(), 0, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.110-->"},
-      {&can_send_frames_spec(), 15, "<PROFINET_to_Send_CAN><Send_Frames/></PROFINET_to_Send_CAN><!--SW_VERSION = 1.202-->"},
-      {&snmp_trap_spec(), 34, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.000-->"},
-      {&snmp_trap_spec(), 18, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
-      {&snmp_trap_spec(), 1018, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
-      {&snmp_trap_spec(), 16, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.103-->"},
-      {&snmp_trap_spec(), 23, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.202-->"},
+      {&can_rec_frames_schema(), 34, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"},
+      {&can_rec_frames_schema(), 0, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.110-->"},
+      {&can_send_frames_schema(), 15, "<PROFINET_to_Send_CAN><Send_Frames/></PROFINET_to_Send_CAN><!--SW_VERSION = 1.202-->"},
+      {&snmp_trap_schema(), 34, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.000-->"},
+      {&snmp_trap_schema(), 18, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
+      {&snmp_trap_schema(), 1018, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
+      {&snmp_trap_schema(), 16, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.103-->"},
+      {&snmp_trap_schema(), 23, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.202-->"},
   };
   gs::test::TempDir dir;
   for (const auto& c : cases) {
-    TableModel model(*c.spec, TableEnv{c.device_type, 1});
+    TableModel model(*c.schema, TableEnv{c.device_type, 1});
     // A missing file leaves the grid empty: only new-row values (SNMP's ticked Enable) are set.
     const auto loaded = load_table(model, dir / "none.xml");
     EXPECT_FALSE(loaded.file_exists);
     EXPECT_FALSE(loaded.notice);
-    EXPECT_EQ(table_to_xml(model), c.xml) << c.spec->file_name << " " << c.device_type;
+    EXPECT_EQ(table_to_xml(model), c.xml) << c.schema->file_name << " " << c.device_type;
   }
 }
 
 TEST(TablePattern, ClearNumbersRowsAndWritesNewRowValues) {
-  TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+  TableModel model(snmp_trap_schema(), TableEnv{34, 0});
   model.set_cell(kSnmpRead, 3, kReadCommunity, "x");
   model.clear();
   EXPECT_EQ(model.rows(kSnmpRead), 256);
@@ -119,7 +119,7 @@ TEST(TablePattern, ClearNumbersRowsAndWritesNewRowValues) {
 }
 
 TEST(TablePattern, ContentEndsAtTheFirstEmptyKeyAndDroppedRowsAreFound) {
-  TableModel model(can_rec_frames_spec(), TableEnv{34, 0});
+  TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
   for (int r = 1; r <= 10; ++r)
     if (r != 5) model.set_cell(0, r, kRecCobId, std::to_string(r));
   EXPECT_EQ(model.content_rows(0), 4);
@@ -137,7 +137,7 @@ TEST(TablePattern, ContentEndsAtTheFirstEmptyKeyAndDroppedRowsAreFound) {
 }
 
 TEST(TablePattern, TrimmedKeyAndTickBoxesDoNotCountAsData) {
-  TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+  TableModel model(snmp_trap_schema(), TableEnv{34, 0});
   model.set_cell(kSnmpRead, 1, kReadCommunity, "Vandor");
   model.set_cell(kSnmpRead, 2, kReadCommunity, "   ");  // blanks only: the content ends here
   model.set_cell(kSnmpRead, 3, kReadOnTimer, "Y");      // only tick boxes: no data lost
@@ -162,7 +162,7 @@ TEST(TablePattern, FilesTheEditorCannotShowGiveANotice) {
       {"root with another name", "<Other><SNMP_Trap_Read/></Other>", nullptr},
   };
   for (const auto& c : cases) {
-    TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+    TableModel model(snmp_trap_schema(), TableEnv{34, 0});
     const auto loaded = load_table_text(model, c.xml);
     if (!c.notice_part) {
       EXPECT_FALSE(loaded.notice) << c.name;
@@ -179,7 +179,7 @@ TEST(TablePattern, RowsBeyondTheGridAreCountedAndLeftOut) {
   std::string xml = "<PROFINET_to_Send_CAN><Send_Frames>";
   for (int i = 0; i < 503; ++i) xml += "<row Cob_Id=\"" + std::to_string(i) + "\"/>";
   xml += "</Send_Frames></PROFINET_to_Send_CAN>";
-  TableModel model(can_send_frames_spec(), TableEnv{34, 0});
+  TableModel model(can_send_frames_schema(), TableEnv{34, 0});
   const auto loaded = load_table_text(model, xml);
   EXPECT_EQ(loaded.rows_beyond_capacity, 3);
   ASSERT_TRUE(loaded.notice);
@@ -188,7 +188,7 @@ TEST(TablePattern, RowsBeyondTheGridAreCountedAndLeftOut) {
 }
 
 TEST(TablePattern, RawReaderGivesEveryRowAsNamedCells) {
-  const auto content = read_table_file(snmp_trap_spec(), kForeign / "SNMP_Trap.xml");
+  const auto content = read_table_file(snmp_trap_schema(), kForeign / "SNMP_Trap.xml");
   ASSERT_TRUE(content.status.ok());
   const auto& read = content.section(kSnmpRead);
   EXPECT_TRUE(read.present);
@@ -198,19 +198,19 @@ TEST(TablePattern, RawReaderGivesEveryRowAsNamedCells) {
   EXPECT_EQ(read.rows[0].get("Conversion"), std::nullopt);  // no editor default at this level
   EXPECT_EQ(read.rows[1].value_or("Enable", "missing"), "missing");
   EXPECT_EQ(read.rows[1].get("NotAColumn"), std::nullopt);
-  const auto missing = read_table_file(snmp_trap_spec(), kForeign / "nothing.xml");
+  const auto missing = read_table_file(snmp_trap_schema(), kForeign / "nothing.xml");
   EXPECT_FALSE(missing.exists());
   EXPECT_TRUE(missing.section(kSnmpRead).rows.empty());
 }
 
 TEST(TablePattern, HiddenColumnsFollowTheVisibleOnesInTheGrid) {
-  TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+  TableModel model(snmp_trap_schema(), TableEnv{34, 0});
   // Conversion (13) is hidden on 34: Mnemonic (14) takes grid column 13, Conversion goes last.
   EXPECT_EQ(model.grid(kSnmpRead).visible_count(), 14);
   EXPECT_EQ(model.grid_column(kSnmpRead, kReadMnemonic), 13);
   EXPECT_EQ(model.grid_column(kSnmpRead, kReadConversion), 14);
   EXPECT_EQ(model.column_at(kSnmpRead, 14), kReadConversion);
-  TableModel shown(snmp_trap_spec(), TableEnv{30, 0});
+  TableModel shown(snmp_trap_schema(), TableEnv{30, 0});
   EXPECT_EQ(shown.grid_column(kSnmpRead, kReadConversion), 12);  // On CMD hidden on 30
   EXPECT_EQ(shown.grid_column(kSnmpRead, kReadOnCommand), 14);
 }

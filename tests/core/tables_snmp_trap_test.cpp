@@ -37,7 +37,7 @@ struct Case {
 };
 
 std::optional<gs::Message> run(const Case& c) {
-  TableModel model(snmp_trap_spec(), TableEnv{c.device_type, 1});
+  TableModel model(snmp_trap_schema(), TableEnv{c.device_type, 1});
   gs::test::fill(model, kSnmpRead, {read_row("r1"), read_row("r2")});
   gs::test::fill(model, kSnmpWrite, {write_row("w1"), write_row("w2")});
   for (const auto& e : c.edits) model.set_cell(e.section, e.row, e.column, e.text);
@@ -170,12 +170,12 @@ TEST(SnmpTrap, OptionalColumnsPerProduct) {
   };
   for (const auto& c : cases) {
     const TableEnv env{c.device_type, c.map_type};
-    TableModel model(snmp_trap_spec(), env);
+    TableModel model(snmp_trap_schema(), env);
     EXPECT_EQ(model.shown(kSnmpRead, kReadOnCommand), c.on_command) << c.device_type;
     EXPECT_EQ(model.shown(kSnmpRead, kReadConversion), c.conversion) << c.device_type;
     EXPECT_EQ(model.shown(kSnmpWrite, kWriteConversion), c.conversion) << c.device_type;
-    const auto& read_mn = snmp_trap_spec().sections[kSnmpRead].columns[kReadMnemonic - 1];
-    const auto& write_mn = snmp_trap_spec().sections[kSnmpWrite].columns[kWriteMnemonic - 1];
+    const auto& read_mn = snmp_trap_schema().sections[kSnmpRead].columns[kReadMnemonic - 1];
+    const auto& write_mn = snmp_trap_schema().sections[kSnmpWrite].columns[kWriteMnemonic - 1];
     EXPECT_EQ(read_mn.width_rule(env), c.read_mnemonic) << c.device_type;
     EXPECT_EQ(write_mn.width_rule(env), c.write_mnemonic) << c.device_type;
   }
@@ -198,7 +198,7 @@ TEST(SnmpTrap, MapTypeFromParGen) {
 }
 
 TEST(SnmpTrap, EnabledRowsAreNumbered) {
-  TableModel model(snmp_trap_spec(), TableEnv{34, 0});
+  TableModel model(snmp_trap_schema(), TableEnv{34, 0});
   number_enabled_rows(model, kSnmpRead);
   EXPECT_EQ(model.grid(kSnmpRead).cell(256, 0), "256");  // new rows start enabled
   for (int r = 6; r <= 256; ++r) model.set_cell(kSnmpRead, r, kReadEnable, "N");

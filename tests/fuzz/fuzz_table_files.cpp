@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace gs::tables;
   static const gs::app::LangTable texts;
   // The editors' models live as long as their windows: loading clears them each time.
-  static TableModel models[] = {TableModel(can_rec_frames_spec(), TableEnv{34, 0}),
-                                TableModel(can_send_frames_spec(), TableEnv{34, 0}),
-                                TableModel(snmp_trap_spec(), TableEnv{30, 1})};
+  static TableModel models[] = {TableModel(can_rec_frames_schema(), TableEnv{34, 0}),
+                                TableModel(can_send_frames_schema(), TableEnv{34, 0}),
+                                TableModel(snmp_trap_schema(), TableEnv{30, 1})};
   if (size == 0) return 0;
   auto& model = models[data[0] % 3];
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   load_table_text(model, text);
-  model.spec().check(model, texts);
+  model.schema().check(model, texts);
   for (int s = 0; s < model.section_count(); ++s) model.first_dropped_row(s);
   (void)table_to_xml(model);
   return 0;

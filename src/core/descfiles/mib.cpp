@@ -4,7 +4,8 @@
 #include "core/util/files.h"
 #include "core/util/strings.h"
 #include "core/util/text_encoding.h"
-#include "core/util/xml.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_file.h"
 
 namespace gs::descfiles {
 
@@ -12,16 +13,14 @@ namespace {
 
 constexpr std::size_t kMaxObjects = 256;
 
-std::vector<MibObject> read_section(pugi::xml_node root, const char* section) {
+// Section 0 of SNMP_Trap.xml is the read table, section 1 the write table.
+std::vector<MibObject> objects_of(const tables::TableSection& section) {
   std::vector<MibObject> objects;
-  if (!root) return objects;
-  for (auto row : root.child(section).children()) {
-    if (row.type() != pugi::node_element) continue;
-    const auto enable = util::attribute_text(row, "Enable");
+  for (const auto& row : section.rows) {
+    const auto& enable = row.get("Enable");
     if (!enable || util::to_upper_ascii(*enable) != "Y") continue;
     if (objects.size() == kMaxObjects) break;
-    objects.push_back({util::attribute_text(row, "Description").value_or(""),
-                       util::to_upper_ascii(util::attribute_text(row, "Type").value_or("")) == "INT"});
+    objects.push_back({row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT"});
   }
   return objects;
 }
@@ -196,12 +195,8 @@ std::vector<std::string> smiv2(const MibObjects& objects) {
 }  // namespace
 
 MibObjects read_mib_objects(const std::filesystem::path& snmp_trap_file) {
-  MibObjects objects;
-  util::XmlDocument doc;
-  if (!doc.load_file(snmp_trap_file).ok()) return objects;
-  objects.read = read_section(doc.root(), "SNMP_Trap_Read");
-  objects.write = read_section(doc.root(), "SNMP_Trap_Write");
-  return objects;
+  const auto content = tables::read_table_file(tables::snmp_trap_schema(), snmp_trap_file);
+  return {objects_of(content.section(0)), objects_of(content.section(1))};
 }
 
 std::vector<std::string> mib_lines(const MibObjects& objects, MibDialect dialect) {

@@ -20,10 +20,10 @@ void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& fiel
          " are written");
 }
 
-const tables::TableFileContent* BuildContext::read_table(const tables::TableSpec& spec,
+const tables::TableFileContent* BuildContext::read_table(const tables::TableSchema& schema,
                                                         const std::filesystem::path& file) {
   if (file.empty()) return nullptr;
-  auto content = std::make_unique<tables::TableFileContent>(tables::read_table_file(spec, file));
+  auto content = std::make_unique<tables::TableFileContent>(tables::read_table_file(schema, file));
   if (!file_present(*this, content->status, file)) return nullptr;
   tables_read_.push_back(std::move(content));
   return tables_read_.back().get();

@@ -62,7 +62,7 @@ class BuildContext {
   // A table file read with the table reader: nothing when it does not exist; a file that exists
   // but cannot be read, or is not well-formed, stops the build. The contents stay loaded until the
   // build ends, so the files of a build are released together.
-  const tables::TableFileContent* read_table(const tables::TableSpec& spec, const std::filesystem::path& file);
+  const tables::TableFileContent* read_table(const tables::TableSchema& schema, const std::filesystem::path& file);
 
   // A text into a field of a record; a longer text is cut at the field and reported with `what`
   // ("ParGen.xml: SNMP_Contact").

@@ -118,7 +118,7 @@ void read_snmp_trap(BuildContext& ctx, const std::filesystem::path& file) {
   put_number(general, gb::SNMP_Write_Address, addresses.write);
   put_number(general, gb::SNMP_Read_Count, 0);
   put_number(general, gb::SNMP_Write_Count, 0);
-  const auto* content = ctx.read_table(tables::snmp_trap_spec(), file);
+  const auto* content = ctx.read_table(tables::snmp_trap_schema(), file);
   if (!content) return;
   const std::string name = file_label(file);
   fill_side(ctx, content->section(tables::kSnmpRead), true, ctx.image.SNMP_Read_Table, gb::SNMP_Read_Count, name,

@@ -14,15 +14,15 @@ namespace {
 const PerProduct<std::string_view> kInfoVersion{
     "SW_VERSION = 1.000", {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
 
-std::vector<ColumnSpec> byte_columns() {
+std::vector<ColumnSchema> byte_columns() {
   static constexpr std::string_view kNames[] = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
-  std::vector<ColumnSpec> columns;
+  std::vector<ColumnSchema> columns;
   for (auto name : kNames) columns.push_back({.attribute = name});
   return columns;
 }
 
-TableSpec info_spec(std::string_view file, std::string_view root) {
-  return TableSpec{.file_name = file,
+TableSchema info_schema(std::string_view file, std::string_view root) {
+  return TableSchema{.file_name = file,
                    .root = root,
                    .sections = {{.name = "", .rows = {500}, .key_column = 0, .columns = byte_columns()}},
                    .version = kInfoVersion};
@@ -40,18 +40,18 @@ std::optional<int> pargen_number(const std::filesystem::path& file_pargen, const
 
 }  // namespace
 
-const TableSpec& can_rec_info_spec() {
-  static const TableSpec spec = info_spec("CAN_Rec_Info.xml", "Receive_Frames_Info");
-  return spec;
+const TableSchema& can_rec_info_schema() {
+  static const TableSchema schema = info_schema("CAN_Rec_Info.xml", "Receive_Frames_Info");
+  return schema;
 }
 
-const TableSpec& can_send_info_spec() {
-  static const TableSpec spec = info_spec("CAN_Send_Info.xml", "Send_Frames_Info");
-  return spec;
+const TableSchema& can_send_info_schema() {
+  static const TableSchema schema = info_schema("CAN_Send_Info.xml", "Send_Frames_Info");
+  return schema;
 }
 
-const TableSpec& can_info_spec(InfoSide side) {
-  return side == InfoSide::Receive ? can_rec_info_spec() : can_send_info_spec();
+const TableSchema& can_info_schema(InfoSide side) {
+  return side == InfoSide::Receive ? can_rec_info_schema() : can_send_info_schema();
 }
 
 int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& file_pargen) {
@@ -63,13 +63,13 @@ int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& fi
 
 FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem::path& frame_file,
                           const std::filesystem::path& info_file) {
-  const auto& frame_spec = side == InfoSide::Receive ? can_rec_frames_spec() : can_send_frames_spec();
-  const auto frames = read_table_file(frame_spec, frame_file);
+  const auto& frame_schema = side == InfoSide::Receive ? can_rec_frames_schema() : can_send_frames_schema();
+  const auto frames = read_table_file(frame_schema, frame_file);
   // The info file is read only when there are frames to give positions to.
   const auto info = frames.section(0).rows.empty() ? TableFileContent{{}, {TableSection{}}}
-                                                    : read_table_file(can_info_spec(side), info_file);
+                                                    : read_table_file(can_info_schema(side), info_file);
   auto loaded = load_frame_info(side, num_byte_max, frames, info);
-  loaded.notice = unreadable_notice(can_info_spec(side), info);
+  loaded.notice = unreadable_notice(can_info_schema(side), info);
   return loaded;
 }
 
@@ -166,11 +166,11 @@ std::vector<SectionRows> info_rows(const FrameInfo& info) {
 }  // namespace
 
 std::string frame_info_to_xml(const FrameInfo& info, int device_type) {
-  return build_table_document(can_info_spec(info.side), device_type, info_rows(info)).to_string();
+  return build_table_document(can_info_schema(info.side), device_type, info_rows(info)).to_string();
 }
 
 std::string save_frame_info(const FrameInfo& info, int device_type, const std::filesystem::path& info_file) {
-  return build_table_document(can_info_spec(info.side), device_type, info_rows(info)).save_file(info_file);
+  return build_table_document(can_info_schema(info.side), device_type, info_rows(info)).save_file(info_file);
 }
 
 }  // namespace gs::tables

@@ -43,9 +43,9 @@ struct FrameInfo {
   std::optional<Message> notice;
 };
 
-const TableSpec& can_rec_info_spec();
-const TableSpec& can_send_info_spec();
-const TableSpec& can_info_spec(InfoSide side);
+const TableSchema& can_rec_info_schema();
+const TableSchema& can_send_info_schema();
+const TableSchema& can_info_schema(InfoSide side);
 
 // Num_Byte_Max: 1024 for 15 and 34; for 0 and 27 the text of PROFINET_NB_OUT (receive) or
 // PROFINET_NB_IN (send) in ParGen.xml, 1439 when the file is missing or the text is not a

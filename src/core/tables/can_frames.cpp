@@ -57,8 +57,8 @@ std::optional<Message> Controllo_dati_CAN_Send(const TableModel& model, const ap
   return check_frames(model, texts, {328, 329, 330, 331, 332, 333, 0, kSendTimer});
 }
 
-const TableSpec& can_rec_frames_spec() {
-  static const TableSpec spec{
+const TableSchema& can_rec_frames_schema() {
+  static const TableSchema schema{
       .file_name = "CAN_Rec_Frames.xml",
       .root = "PROFINET_to_Receive_CAN",
       .sections = {{
@@ -78,11 +78,11 @@ const TableSpec& can_rec_frames_spec() {
       .version = kCanVersion,
       .check = &Controllo_dati_CAN_Rec,
   };
-  return spec;
+  return schema;
 }
 
-const TableSpec& can_send_frames_spec() {
-  static const TableSpec spec{
+const TableSchema& can_send_frames_schema() {
+  static const TableSchema schema{
       .file_name = "CAN_Send_Frames.xml",
       .root = "PROFINET_to_Send_CAN",
       .sections = {{
@@ -107,7 +107,7 @@ const TableSpec& can_send_frames_spec() {
       .version = kCanVersion,
       .check = &Controllo_dati_CAN_Send,
   };
-  return spec;
+  return schema;
 }
 
 }  // namespace gs::tables

@@ -20,8 +20,8 @@ enum CanRecColumn { kRecCobId = 1, kRecType, kRecDimension, kRecTimeOut, kRecMne
 // Columns of the send frames.
 enum CanSendColumn { kSendCobId = 1, kSendType, kSendDimension, kSendSendType, kSendTimer, kSendMnemonic };
 
-const TableSpec& can_rec_frames_spec();
-const TableSpec& can_send_frames_spec();
+const TableSchema& can_rec_frames_schema();
+const TableSchema& can_send_frames_schema();
 
 // The frame type list entries.
 inline constexpr std::string_view kCan11Bit = "2.0A (11 bits)";

@@ -39,38 +39,38 @@ const std::vector<std::string> kConversions{"None",        "Float",      "Float 
                                             "Float * 1000", "Float / 10", "Float / 100", "Float / 1000",
                                             "Int * 10",    "Int * 100",  "Int * 1000"};
 
-ColumnSpec enable_column(int header, int hint) {
+ColumnSchema enable_column(int header, int hint) {
   return {.attribute = "Enable", .header = header, .hint = hint, .kind = ColumnKind::CheckBox, .if_missing = "Y",
           .new_row = "Y", .width = 50};
 }
-ColumnSpec community_column(int header, int hint) {
+ColumnSchema community_column(int header, int hint) {
   return {.attribute = "Community_Name", .header = header, .hint = hint, .kind = ColumnKind::ComboEdit,
           .max_length = 15, .items = kCommunities, .width = 110};
 }
-ColumnSpec type_column(int header, int hint) {
+ColumnSchema type_column(int header, int hint) {
   return {.attribute = "Type", .header = header, .hint = hint, .kind = ColumnKind::ComboList, .items = kTypes,
           .width = 60};
 }
-ColumnSpec flag_column(std::string_view attribute, int header, int hint, ShownRule shown = nullptr) {
+ColumnSchema flag_column(std::string_view attribute, int header, int hint, ShownRule shown = nullptr) {
   return {.attribute = attribute, .header = header, .hint = hint, .kind = ColumnKind::CheckBox, .if_missing = "N",
           .width = 70, .shown = shown};
 }
-ColumnSpec position_column(int header, int hint) {
+ColumnSchema position_column(int header, int hint) {
   return {.attribute = "Position", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
           .items = number_items(0, 1023), .width = 60};
 }
-ColumnSpec bit_column(int header, int hint) {
+ColumnSchema bit_column(int header, int hint) {
   return {.attribute = "Bit", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
           .items = number_items(0, 7), .width = 60};
 }
-ColumnSpec text_column(std::string_view attribute, int header, int hint, int max_length, int width) {
+ColumnSchema text_column(std::string_view attribute, int header, int hint, int max_length, int width) {
   return {.attribute = attribute, .header = header, .hint = hint, .max_length = max_length, .width = width};
 }
-ColumnSpec conversion_column(int header, int hint) {
+ColumnSchema conversion_column(int header, int hint) {
   return {.attribute = "Conversion", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
           .items = kConversions, .if_missing = "None", .width = 95, .shown = &conversion_rule};
 }
-ColumnSpec mnemonic_column(int header, int hint, WidthRule width) {
+ColumnSchema mnemonic_column(int header, int hint, WidthRule width) {
   return {.attribute = "Mnemonic", .header = header, .hint = hint, .width = 230, .width_rule = width};
 }
 
@@ -137,8 +137,8 @@ bool snmp_conversion_shown(const TableEnv& env) {
   }
 }
 
-const TableSpec& snmp_trap_spec() {
-  static const TableSpec spec{
+const TableSchema& snmp_trap_schema() {
+  static const TableSchema schema{
       .file_name = "SNMP_Trap.xml",
       .root = "SNMP_Trap",
       .sections =
@@ -196,7 +196,7 @@ const TableSpec& snmp_trap_spec() {
                    {{32, 33, 34}, "SW_VERSION = 1.000"}}},
       .check = &Controllo_dati_SNMP,
   };
-  return spec;
+  return schema;
 }
 
 bool snmp_row_enabled(const TableModel& model, int section, int row) {

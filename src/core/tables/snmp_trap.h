@@ -2,7 +2,7 @@
 // SNMP access tables (SNMP_Trap.xml): the objects the gateway's SNMP agent publishes for reading
 // (with their trap rules) and accepts for writing, on two pages. The description, the product
 // rules for the "On CMD" and "Conversion" columns, the enabled-row numbering and the check pass.
-// The bank compiler and the MIB generator read the file with read_table_file(snmp_trap_spec(), ..).
+// The bank compiler and the MIB generator read the file with read_table_file(snmp_trap_schema(), ..).
 #include <optional>
 #include <string_view>
 
@@ -30,7 +30,7 @@ enum SnmpWriteColumn {
   kWriteConversion, kWriteMnemonic
 };
 
-const TableSpec& snmp_trap_spec();
+const TableSchema& snmp_trap_schema();
 
 // Per product: whether "On CMD" (read) and "Conversion" (both pages) are shown.
 bool snmp_on_command_shown(const TableEnv& env);

@@ -11,35 +11,35 @@
 
 namespace gs::tables {
 
-std::optional<Message> check_table_document(const TableSpec& spec, const util::XmlDocument& document,
+std::optional<Message> check_table_document(const TableSchema& schema, const util::XmlDocument& document,
                                             const TableEnv& env, const app::LangTable& texts) {
-  TableModel model(spec, env);
-  const auto loaded = load_table_content(model, read_table_document(spec, document));
+  TableModel model(schema, env);
+  const auto loaded = load_table_content(model, read_table_document(schema, document));
   if (!loaded.table_found) return loaded.notice;
-  return spec.check ? spec.check(model, texts) : std::nullopt;
+  return schema.check ? schema.check(model, texts) : std::nullopt;
 }
 
 std::optional<Message> check_can_rec_frames_file(const app::FileCheckContext& context) {
-  return check_table_document(can_rec_frames_spec(), context.document, TableEnv{context.product.device_type, 0},
+  return check_table_document(can_rec_frames_schema(), context.document, TableEnv{context.product.device_type, 0},
                               context.texts);
 }
 
 std::optional<Message> check_can_send_frames_file(const app::FileCheckContext& context) {
-  return check_table_document(can_send_frames_spec(), context.document, TableEnv{context.product.device_type, 0},
+  return check_table_document(can_send_frames_schema(), context.document, TableEnv{context.product.device_type, 0},
                               context.texts);
 }
 
 std::optional<Message> check_can_rec_info_file(const app::FileCheckContext& context) {
   const int device_type = context.product.device_type;
   const auto info = load_frame_info(InfoSide::Receive, Num_Byte_Max(InfoSide::Receive, device_type, context.files.File_ParGen),
-                                    read_table_file(can_rec_frames_spec(), context.files.File_CAN_Rec_Frames),
-                                    read_table_document(can_rec_info_spec(), context.document));
+                                    read_table_file(can_rec_frames_schema(), context.files.File_CAN_Rec_Frames),
+                                    read_table_document(can_rec_info_schema(), context.document));
   return Controlla_dati(info, context.texts);
 }
 
 std::optional<Message> check_snmp_trap_file(const app::FileCheckContext& context) {
   const auto env = read_table_env(context.product.device_type, context.files.File_ParGen);
-  return check_table_document(snmp_trap_spec(), context.document, env, context.texts);
+  return check_table_document(snmp_trap_schema(), context.document, env, context.texts);
 }
 
 }  // namespace gs::tables

@@ -16,7 +16,7 @@ namespace gs::tables {
 // A grid table's document through the editor's load and check pass. A document holding none of
 // the table's sections gives the warning the editor shows when it opens (it would show an empty
 // table, and OK would replace the file).
-std::optional<Message> check_table_document(const TableSpec& spec, const util::XmlDocument& document,
+std::optional<Message> check_table_document(const TableSchema& schema, const util::XmlDocument& document,
                                             const TableEnv& env, const app::LangTable& texts);
 
 std::optional<Message> check_can_rec_frames_file(const app::FileCheckContext& context);

@@ -6,7 +6,7 @@ namespace {
 
 const std::optional<std::string> kNoCell;
 
-TableSection read_section(const SectionSpec& section, pugi::xml_node holder, bool present) {
+TableSection read_section(const SectionSchema& section, pugi::xml_node holder, bool present) {
   TableSection out;
   out.present = present;
   if (!holder) return out;
@@ -23,11 +23,11 @@ TableSection read_section(const SectionSpec& section, pugi::xml_node holder, boo
   return out;
 }
 
-TableFileContent read_document(const TableSpec& spec, const util::XmlDocument& doc, util::XmlLoadResult status) {
+TableFileContent read_document(const TableSchema& schema, const util::XmlDocument& doc, util::XmlLoadResult status) {
   TableFileContent content;
   content.status = std::move(status);
   const auto root = doc.root();
-  for (const auto& section : spec.sections) {
+  for (const auto& section : schema.sections) {
     if (!content.status.ok()) {
       content.sections.push_back(TableSection{});
       continue;
@@ -43,20 +43,20 @@ TableFileContent read_document(const TableSpec& spec, const util::XmlDocument& d
   return content;
 }
 
-std::string file_label(const TableSpec& spec) { return "The file " + std::string(spec.file_name); }
+std::string file_label(const TableSchema& schema) { return "The file " + std::string(schema.file_name); }
 
 const char* const kReplaces = " The table opens empty and OK replaces the file.";
 
 LoadResult place_rows(TableModel& model, const TableFileContent& content) {
   LoadResult result;
   result.file_exists = content.exists();
-  result.notice = unreadable_notice(model.spec(), content);
+  result.notice = unreadable_notice(model.schema(), content);
   if (!content.exists() || result.notice) return result;
   result.table_found = true;
 
   for (int s = 0; s < model.section_count(); ++s) {
     const auto& section = content.section(s);
-    const auto& columns = model.section_spec(s).columns;
+    const auto& columns = model.section_schema(s).columns;
     const int placed = std::min<int>(static_cast<int>(section.rows.size()), model.rows(s));
     result.rows_beyond_capacity += static_cast<int>(section.rows.size()) - placed;
     for (int i = 0; i < placed; ++i) {
@@ -69,7 +69,7 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
   }
   if (result.rows_beyond_capacity > 0)
     result.notice = Message{-1,
-                            file_label(model.spec()) + " holds " + std::to_string(result.rows_beyond_capacity) +
+                            file_label(model.schema()) + " holds " + std::to_string(result.rows_beyond_capacity) +
                                 " rows more than the table has (" + std::to_string(model.rows(0)) +
                                 "): they are not shown, and OK saves the table without them.",
                             MessageKind::Warning};
@@ -78,29 +78,29 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
 
 }  // namespace
 
-std::optional<Message> unreadable_notice(const TableSpec& spec, const TableFileContent& content) {
+std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content) {
   using Status = util::XmlLoadResult::Status;
   switch (content.status.status) {
     case Status::Missing:
       return std::nullopt;
     case Status::Malformed:
       return Message{-1,
-                     file_label(spec) + " is not a well-formed XML document (line " + std::to_string(content.status.line) +
+                     file_label(schema) + " is not a well-formed XML document (line " + std::to_string(content.status.line) +
                          ": " + content.status.error + ")." + kReplaces,
                      MessageKind::Warning};
     case Status::Unreadable:
-      return Message{-1, file_label(spec) + " cannot be read." + kReplaces, MessageKind::Warning};
+      return Message{-1, file_label(schema) + " cannot be read." + kReplaces, MessageKind::Warning};
     case Status::Ok:
       break;
   }
   for (const auto& section : content.sections)
     if (section.present) return std::nullopt;
-  const std::string where = spec.sections.size() == 1 && spec.sections[0].name.empty()
+  const std::string where = schema.sections.size() == 1 && schema.sections[0].name.empty()
                                 ? std::string("its rows")
-                                : "the element <" + std::string(spec.sections[0].name) + ">";
+                                : "the element <" + std::string(schema.sections[0].name) + ">";
   return Message{-1,
-                 file_label(spec) + " does not hold this table: the document must begin with its root <" +
-                     std::string(spec.root) + "> holding " + where + "." + kReplaces,
+                 file_label(schema) + " does not hold this table: the document must begin with its root <" +
+                     std::string(schema.root) + "> holding " + where + "." + kReplaces,
                  MessageKind::Warning};
 }
 
@@ -114,22 +114,22 @@ std::string TableRow::value_or(std::string_view attribute, std::string_view fall
   return v ? *v : std::string(fallback);
 }
 
-TableFileContent read_table_file(const TableSpec& spec, const std::filesystem::path& path) {
+TableFileContent read_table_file(const TableSchema& schema, const std::filesystem::path& path) {
   util::XmlDocument doc;
   auto status = doc.load_file(path);
-  return read_document(spec, doc, std::move(status));
+  return read_document(schema, doc, std::move(status));
 }
 
-TableFileContent parse_table_text(const TableSpec& spec, std::string_view xml_text) {
+TableFileContent parse_table_text(const TableSchema& schema, std::string_view xml_text) {
   util::XmlDocument doc;
   auto status = doc.load_string(xml_text);
-  return read_document(spec, doc, std::move(status));
+  return read_document(schema, doc, std::move(status));
 }
 
-TableFileContent read_table_document(const TableSpec& spec, const util::XmlDocument& document) {
+TableFileContent read_table_document(const TableSchema& schema, const util::XmlDocument& document) {
   util::XmlLoadResult ok;
   ok.status = util::XmlLoadResult::Status::Ok;
-  return read_document(spec, document, ok);
+  return read_document(schema, document, ok);
 }
 
 LoadResult load_table_content(TableModel& model, const TableFileContent& content) {
@@ -139,20 +139,20 @@ LoadResult load_table_content(TableModel& model, const TableFileContent& content
 
 LoadResult load_table(TableModel& model, const std::filesystem::path& path) {
   model.clear();
-  return place_rows(model, read_table_file(model.spec(), path));
+  return place_rows(model, read_table_file(model.schema(), path));
 }
 
 LoadResult load_table_text(TableModel& model, std::string_view xml_text) {
   model.clear();
-  return place_rows(model, parse_table_text(model.spec(), xml_text));
+  return place_rows(model, parse_table_text(model.schema(), xml_text));
 }
 
-util::XmlDocument build_table_document(const TableSpec& spec, int device_type, const std::vector<SectionRows>& rows) {
+util::XmlDocument build_table_document(const TableSchema& schema, int device_type, const std::vector<SectionRows>& rows) {
   util::XmlDocument doc;
-  auto root = doc.reset(std::string(spec.root).c_str());
-  doc.add_comment_after_root(spec.version.at(device_type));
-  for (std::size_t s = 0; s < spec.sections.size(); ++s) {
-    const auto& section = spec.sections[s];
+  auto root = doc.reset(std::string(schema.root).c_str());
+  doc.add_comment_after_root(schema.version.at(device_type));
+  for (std::size_t s = 0; s < schema.sections.size(); ++s) {
+    const auto& section = schema.sections[s];
     auto holder = section.name.empty() ? root : root.append_child(std::string(section.name).c_str());
     if (s >= rows.size()) continue;
     const std::string row_element(section.row_element);
@@ -183,11 +183,11 @@ std::vector<SectionRows> content_of(const TableModel& model) {
 }
 
 std::string table_to_xml(const TableModel& model) {
-  return build_table_document(model.spec(), model.env().device_type, content_of(model)).to_string();
+  return build_table_document(model.schema(), model.env().device_type, content_of(model)).to_string();
 }
 
 std::string save_table(const TableModel& model, const std::filesystem::path& path) {
-  return build_table_document(model.spec(), model.env().device_type, content_of(model)).save_file(path);
+  return build_table_document(model.schema(), model.env().device_type, content_of(model)).save_file(path);
 }
 
 }  // namespace gs::tables

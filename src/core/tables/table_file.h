@@ -23,7 +23,7 @@ namespace gs::tables {
 // attribute the element does not carry is nothing.
 class TableRow {
  public:
-  TableRow(const SectionSpec& section, std::vector<std::optional<std::string>> cells)
+  TableRow(const SectionSchema& section, std::vector<std::optional<std::string>> cells)
       : section_(&section), cells_(std::move(cells)) {}
 
   // By attribute name; nothing when the row lacks it or the section has no such column.
@@ -34,7 +34,7 @@ class TableRow {
   int column_count() const { return static_cast<int>(cells_.size()); }
 
  private:
-  const SectionSpec* section_;
+  const SectionSchema* section_;
   std::vector<std::optional<std::string>> cells_;
 };
 
@@ -54,15 +54,15 @@ struct TableFileContent {
 // Reads a table file as it stands: the first top-level node is the root, sections are found by
 // name among its children, the i-th child element of a section is row i. Never throws; a missing
 // or unreadable file gives empty sections with the status saying why.
-TableFileContent read_table_file(const TableSpec& spec, const std::filesystem::path& path);
-TableFileContent parse_table_text(const TableSpec& spec, std::string_view xml_text);
+TableFileContent read_table_file(const TableSchema& schema, const std::filesystem::path& path);
+TableFileContent parse_table_text(const TableSchema& schema, std::string_view xml_text);
 // The same over a document already loaded (status Ok).
-TableFileContent read_table_document(const TableSpec& spec, const util::XmlDocument& document);
+TableFileContent read_table_document(const TableSchema& schema, const util::XmlDocument& document);
 
 // The warning for a file that exists but holds nothing an editor can show: not well-formed,
 // unreadable, or none of the table's sections under its first node (an XML declaration or a
 // comment first, for example). Nothing for a missing file or a file with a section.
-std::optional<Message> unreadable_notice(const TableSpec& spec, const TableFileContent& content);
+std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content);
 
 // What loading an editor's grids met, beyond the rows it placed.
 struct LoadResult {
@@ -90,7 +90,7 @@ using SectionRows = std::vector<std::vector<std::string>>;
 // The written form: root, version comment for the product, the sections in order with one row
 // element per row and every attribute of the description in column order. No declaration, no
 // indentation.
-util::XmlDocument build_table_document(const TableSpec& spec, int device_type, const std::vector<SectionRows>& rows);
+util::XmlDocument build_table_document(const TableSchema& schema, int device_type, const std::vector<SectionRows>& rows);
 
 // Saving: the content rows of every section of the model (rows before the first empty key),
 // cells unchanged, hidden columns included.

@@ -4,9 +4,9 @@
 
 namespace gs::tables {
 
-TableModel::TableModel(const TableSpec& spec, const TableEnv& env) : spec_(&spec), env_(env) {
-  sections_.reserve(spec.sections.size());
-  for (const auto& section : spec.sections) {
+TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : schema_(&schema), env_(env) {
+  sections_.reserve(schema.sections.size());
+  for (const auto& section : schema.sections) {
     const auto n = section.columns.size();
     std::vector<bool> shown(n);
     for (std::size_t i = 0; i < n; ++i) shown[i] = !section.columns[i].shown || section.columns[i].shown(env);
@@ -32,7 +32,7 @@ TableModel::TableModel(const TableSpec& spec, const TableEnv& env) : spec_(&spec
 void TableModel::clear() {
   for (int s = 0; s < section_count(); ++s) {
     auto& g = grid(s);
-    const auto& columns = section_spec(s).columns;
+    const auto& columns = section_schema(s).columns;
     // What every cell of a cleared row holds, by grid column; cells already holding it are left
     // alone, so clearing a mostly empty table costs little.
     std::vector<std::string_view> fresh(static_cast<std::size_t>(g.total_columns()));
@@ -48,8 +48,8 @@ void TableModel::clear() {
 }
 
 bool TableModel::key_empty(int s, int row) const {
-  const auto& key = cell(s, row, section_spec(s).key_column);
-  return section_spec(s).trim_key ? util::trim(key).empty() : key.empty();
+  const auto& key = cell(s, row, section_schema(s).key_column);
+  return section_schema(s).trim_key ? util::trim(key).empty() : key.empty();
 }
 
 int TableModel::content_rows(int s) const {

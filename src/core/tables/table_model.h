@@ -14,12 +14,12 @@ namespace gs::tables {
 class TableModel {
  public:
   // Lays the sections out for the environment and clears them (see `clear`).
-  TableModel(const TableSpec& spec, const TableEnv& env);
+  TableModel(const TableSchema& schema, const TableEnv& env);
 
-  const TableSpec& spec() const { return *spec_; }
+  const TableSchema& schema() const { return *schema_; }
   const TableEnv& env() const { return env_; }
   int section_count() const { return static_cast<int>(sections_.size()); }
-  const SectionSpec& section_spec(int s) const { return spec_->sections.at(s); }
+  const SectionSchema& section_schema(int s) const { return schema_->sections.at(s); }
 
   // The grid of a section, in the grid helpers' column order (for the grid widget and the row
   // operations). Row 0 is the title row; column 0 holds the row numbers.
@@ -27,7 +27,7 @@ class TableModel {
   const util::GridTable& grid(int s) const { return sections_.at(s).grid; }
 
   int rows(int s) const { return sections_.at(s).grid.row_count() - 1; }  // R
-  int column_count(int s) const { return static_cast<int>(section_spec(s).columns.size()); }
+  int column_count(int s) const { return static_cast<int>(section_schema(s).columns.size()); }
   bool shown(int s, int column) const { return sections_.at(s).shown.at(column - 1); }
   int grid_column(int s, int column) const { return sections_.at(s).grid_column.at(column - 1); }
   // The column of the description shown in grid column `grid_col` (inverse of grid_column).
@@ -58,7 +58,7 @@ class TableModel {
     std::vector<int> grid_column;  // by column - 1
     std::vector<int> column_at;    // by grid column (0 unused)
   };
-  const TableSpec* spec_;
+  const TableSchema* schema_;
   TableEnv env_;
   std::vector<Section> sections_;
 };

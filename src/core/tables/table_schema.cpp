@@ -4,13 +4,13 @@
 
 namespace gs::tables {
 
-int section_index(const TableSpec& spec, std::string_view name) {
-  for (std::size_t i = 0; i < spec.sections.size(); ++i)
-    if (spec.sections[i].name == name) return static_cast<int>(i);
+int section_index(const TableSchema& schema, std::string_view name) {
+  for (std::size_t i = 0; i < schema.sections.size(); ++i)
+    if (schema.sections[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
-int column_of(const SectionSpec& section, std::string_view attribute) {
+int column_of(const SectionSchema& section, std::string_view attribute) {
   for (std::size_t i = 0; i < section.columns.size(); ++i)
     if (section.columns[i].attribute == attribute) return static_cast<int>(i) + 1;
   return 0;

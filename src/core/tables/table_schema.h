@@ -47,7 +47,7 @@ struct TableEnv {
 using ShownRule = bool (*)(const TableEnv&);
 using WidthRule = int (*)(const TableEnv&);
 
-struct ColumnSpec {
+struct ColumnSchema {
   std::string_view attribute;               // XML attribute of the column
   int header = -1;                          // language-table index of the column title
   int hint = -1;                            // language-table index of the header hint, -1: none
@@ -61,7 +61,7 @@ struct ColumnSpec {
   WidthRule width_rule = nullptr;           // nullptr: `width`
 };
 
-struct SectionSpec {
+struct SectionSchema {
   std::string_view name;                    // section element under the root; empty: rows under the root
   std::string_view row_element = "row";     // name of the element written per content row
   int caption = -1;                         // language-table index of the grid's page title, -1: none
@@ -69,25 +69,25 @@ struct SectionSpec {
   PerProduct<int> rows{500};                // R: the number of data rows
   int key_column = 1;                       // the column whose empty cell ends the content
   bool trim_key = false;                    // true: a key holding only blanks is empty as well
-  std::vector<ColumnSpec> columns{};        // data columns 1.. in file order
+  std::vector<ColumnSchema> columns{};        // data columns 1.. in file order
 };
 
 // The check pass of a table: the first failing rule as the message to show, or nothing.
 class TableModel;
 using CheckPass = std::optional<Message> (*)(const TableModel&, const app::LangTable&);
 
-struct TableSpec {
+struct TableSchema {
   std::string_view file_name;               // project file, e.g. "CAN_Rec_Frames.xml"
   std::string_view root;                    // root element name
-  std::vector<SectionSpec> sections{};      // in file order
+  std::vector<SectionSchema> sections{};      // in file order
   PerProduct<std::string_view> version{};   // the comment after the root, e.g. "SW_VERSION = 1.000"
   CheckPass check = nullptr;                // nullptr: the table has no check
 };
 
 // Index of a section by name; -1 when the table has no such section.
-int section_index(const TableSpec& spec, std::string_view name);
+int section_index(const TableSchema& schema, std::string_view name);
 // Index (1-based column number) of an attribute in a section; 0 when the section has none.
-int column_of(const SectionSpec& section, std::string_view attribute);
+int column_of(const SectionSchema& section, std::string_view attribute);
 
 // The combo entries "first" .. "last" as decimal texts ("0" .. "1023").
 std::vector<std::string> number_items(int first, int last);

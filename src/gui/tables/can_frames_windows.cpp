@@ -8,7 +8,7 @@ namespace {
 
 TableEditorSetup rec_setup() {
   TableEditorSetup s;
-  s.spec = &tables::can_rec_frames_spec();
+  s.schema = &tables::can_rec_frames_schema();
   s.file = &app::ProjectFiles::File_CAN_Rec_Frames;
   s.texts.title = 296;
   s.texts.description = 297;
@@ -23,7 +23,7 @@ TableEditorSetup rec_setup() {
 
 TableEditorSetup send_setup() {
   TableEditorSetup s;
-  s.spec = &tables::can_send_frames_spec();
+  s.schema = &tables::can_send_frames_schema();
   s.file = &app::ProjectFiles::File_CAN_Send_Frames;
   s.texts.title = 315;
   s.texts.description = 316;

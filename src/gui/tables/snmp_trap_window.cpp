@@ -10,7 +10,7 @@ namespace {
 
 TableEditorSetup snmp_setup() {
   TableEditorSetup s;
-  s.spec = &tables::snmp_trap_spec();
+  s.schema = &tables::snmp_trap_schema();
   s.file = &app::ProjectFiles::File_SNMP_Trap;
   s.texts = {.title = 1000, .description = 1001, .ok = 1002, .cancel = 1003, .del_row = 1004, .ins_row = 1005,
              .copy_row = 1006, .paste_row = 1007, .ok_hint = 1010, .cancel_hint = 1011, .del_hint = 1012,

@@ -89,7 +89,7 @@ QPushButton* make_button(QWidget* parent, const char* name) {
 TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup setup)
     : AppWindow(context), setup_(setup) {
   resize(setup_.width, setup_.height);
-  const auto& sections = spec().sections;
+  const auto& sections = schema().sections;
 
   // Combo entries do not change with the product: built once.
   for (const auto& section : sections) {
@@ -167,7 +167,7 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
   if (Btn_PasteRow) connect(Btn_PasteRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_PasteRowClick);
 
   // The grids start laid out for the product alone; every show lays them out again.
-  model_ = std::make_unique<tables::TableModel>(spec(), tables::TableEnv{state().device_type(), 0});
+  model_ = std::make_unique<tables::TableModel>(schema(), tables::TableEnv{state().device_type(), 0});
   lay_out_grids();
   Set_Lang();
 }
@@ -188,21 +188,21 @@ tables::TableEnv TableEditorWindow::environment() const {
 QStringList TableEditorWindow::column_titles(int s) const {
   QStringList titles;
   for (int g = 1; g < model_->grid(s).total_columns(); ++g)
-    titles << lang(spec().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)].header);
+    titles << lang(schema().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)].header);
   return titles;
 }
 
 QStringList TableEditorWindow::column_hints(int s) const {
   QStringList hints;
   for (int g = 1; g < model_->grid(s).total_columns(); ++g) {
-    const auto& column = spec().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)];
+    const auto& column = schema().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)];
     hints << (column.hint >= 0 && g < model_->grid(s).visible_count() ? lang(column.hint) : QString());
   }
   return hints;
 }
 
 std::vector<GridColumnView> TableEditorWindow::column_views(int s) const {
-  const auto& section = spec().sections[static_cast<std::size_t>(s)];
+  const auto& section = schema().sections[static_cast<std::size_t>(s)];
   const QStringList titles = column_titles(s);
   const QStringList hints = column_hints(s);
   std::vector<GridColumnView> views;
@@ -244,14 +244,14 @@ void TableEditorWindow::Set_Lang() {
   caption(Btn_PasteRow, t.paste_row, t.paste_hint);
   for (int s = 0; s < model_->section_count(); ++s) {
     grid(s)->set_titles(column_titles(s), column_hints(s));
-    static_cast<TableGrid*>(grid(s))->set_corner_text(lang(spec().sections[static_cast<std::size_t>(s)].number_header));
-    if (PageControl1) PageControl1->setTabText(s, lang(spec().sections[static_cast<std::size_t>(s)].caption));
+    static_cast<TableGrid*>(grid(s))->set_corner_text(lang(schema().sections[static_cast<std::size_t>(s)].number_header));
+    if (PageControl1) PageControl1->setTabText(s, lang(schema().sections[static_cast<std::size_t>(s)].caption));
   }
 }
 
 void TableEditorWindow::load() {
   // A new layout for the product and the project's current ParGen.xml, then the file.
-  auto fresh = std::make_unique<tables::TableModel>(spec(), environment());
+  auto fresh = std::make_unique<tables::TableModel>(schema(), environment());
   const auto loaded = tables::load_table(*fresh, file_path());
   std::swap(model_, fresh);
   lay_out_grids();
@@ -272,8 +272,8 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 
 bool TableEditorWindow::Controllo_dati() {
   for (auto* g : grids_) g->commit_edits();
-  if (!spec().check) return true;
-  if (auto m = spec().check(*model_, state().Lang_Table)) {
+  if (!schema().check) return true;
+  if (auto m = schema().check(*model_, state().Lang_Table)) {
     show_message(this, *m);
     return false;
   }
@@ -284,7 +284,7 @@ bool TableEditorWindow::confirm_dropped_rows() {
   for (int s = 0; s < model_->section_count(); ++s) {
     const auto dropped = model_->first_dropped_row(s);
     if (!dropped) continue;
-    const auto& section = spec().sections[static_cast<std::size_t>(s)];
+    const auto& section = schema().sections[static_cast<std::size_t>(s)];
     const std::string key = state().Lang_Table.text(section.columns[static_cast<std::size_t>(section.key_column - 1)].header);
     std::string text = PageControl1 ? state().Lang_Table.text(section.caption) + ": " : std::string();
     text += "the table ends at row " + std::to_string(model_->content_rows(s) + 1) + ", whose " + key +

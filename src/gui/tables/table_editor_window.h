@@ -33,7 +33,7 @@ struct TableEditorTexts {
 };
 
 struct TableEditorSetup {
-  const tables::TableSpec* spec = nullptr;
+  const tables::TableSchema* schema = nullptr;
   std::filesystem::path app::ProjectFiles::*file = nullptr;  // the project file it edits
   TableEditorTexts texts;
   bool copy_paste = false;    // Copy Row and Paste Row buttons
@@ -64,7 +64,7 @@ class TableEditorWindow : public AppWindow {
 
   const tables::TableModel& model() const { return *model_; }
   tables::TableModel& model() { return *model_; }
-  const tables::TableSpec& spec() const { return *setup_.spec; }
+  const tables::TableSchema& schema() const { return *setup_.schema; }
   std::filesystem::path file_path() const;
   GridEditor* grid(int section) const { return grids_.at(static_cast<std::size_t>(section)); }
   // The grid of the active tab page (the only grid of a one-section table).

@@ -106,7 +106,7 @@ void write_demo_tables(const app::AppState& state) {
   const int dt = state.device_type();
   const auto& files = state.files;
   if (!files.File_CAN_Rec_Frames.empty()) {
-    TableModel rec(can_rec_frames_spec(), TableEnv{dt, 0});
+    TableModel rec(can_rec_frames_schema(), TableEnv{dt, 0});
     FrameInfo info;
     int next = 0;
     int r = 1;
@@ -125,7 +125,7 @@ void write_demo_tables(const app::AppState& state) {
     save_table(rec, files.File_CAN_Rec_Frames);
     save_frame_info(info, dt, files.File_CAN_Rec_Info);
 
-    TableModel send(can_send_frames_spec(), TableEnv{dt, 0});
+    TableModel send(can_send_frames_schema(), TableEnv{dt, 0});
     FrameInfo send_info;
     send_info.side = InfoSide::Send;
     next = 512;
@@ -147,7 +147,7 @@ void write_demo_tables(const app::AppState& state) {
     save_frame_info(send_info, dt, files.File_CAN_Send_Info);
   }
 
-  TableModel snmp(snmp_trap_spec(), TableEnv{dt, 1});
+  TableModel snmp(snmp_trap_schema(), TableEnv{dt, 1});
   int r = 1;
   for (const auto& o : kRead) {
     snmp.set_cell(kSnmpRead, r, kReadEnable, o.enabled ? "Y" : "N");
