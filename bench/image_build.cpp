@@ -3,6 +3,7 @@
 // with `gatesmith-cli --version`.
 //
 //   bench_image_build [path/to/gatesmith-cli]
+//   bench_image_build --write-project DIR    (only writes the maximal project, for profiling)
 //
 // Without the argument the tool is looked for at ../src/cli/gatesmith-cli beside this program
 // (the build tree's layout). Goals: in-process build at most 1 ms; the whole `build` process at
@@ -138,6 +139,10 @@ double run_process_us(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-project") {
+    write_maximal_project(argv[2]);
+    return 0;
+  }
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("gatesmith-bench-image-" + std::to_string(rd()));
   write_maximal_project(dir);

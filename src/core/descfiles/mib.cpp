@@ -17,7 +17,7 @@ constexpr std::size_t kMaxObjects = 256;
 std::vector<MibObject> objects_of(const tables::TableSection& section) {
   std::vector<MibObject> objects;
   for (const auto& row : section.rows) {
-    const auto& enable = row.get("Enable");
+    const auto enable = row.get("Enable");
     if (!enable || util::to_upper_ascii(*enable) != "Y") continue;
     if (objects.size() == kMaxObjects) break;
     objects.push_back({row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT"});

@@ -23,15 +23,20 @@ std::uint64_t load_le(std::span<const std::uint8_t> bytes, std::size_t offset, s
   return value;
 }
 
-BankBuffer::BankBuffer(std::string_view name, std::size_t capacity)
-    : name_(name), capacity_(capacity), data_(static_cast<std::uint8_t*>(std::calloc(capacity, 1))) {
-  if (!data_) throw std::bad_alloc();
+BankBuffer::BankBuffer(std::string_view name, std::size_t capacity) : name_(name), capacity_(capacity) {}
+
+std::uint8_t* BankBuffer::storage() const {
+  if (!data_) {
+    data_.reset(static_cast<std::uint8_t*>(std::calloc(capacity_, 1)));
+    if (!data_) throw std::bad_alloc();
+  }
+  return data_.get();
 }
 
 void BankBuffer::Free::operator()(std::uint8_t* p) const { std::free(p); }
 
 void BankBuffer::reset() {
-  std::memset(data_.get(), 0, length_);
+  if (data_) std::memset(data_.get(), 0, length_);
   length_ = 0;
 }
 
@@ -43,21 +48,21 @@ void BankBuffer::check(std::size_t pos, std::size_t n) const {
 
 std::size_t BankBuffer::put(std::size_t pos, std::span<const std::uint8_t> bytes) {
   check(pos, bytes.size());
-  if (!bytes.empty()) std::memcpy(data_.get() + pos, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(storage() + pos, bytes.data(), bytes.size());
   length_ = std::max(length_, pos + bytes.size());
   return pos + bytes.size();
 }
 
 std::size_t BankBuffer::put_le(std::size_t pos, std::size_t width, std::uint64_t value) {
   check(pos, width);
-  store_le({data_.get(), capacity_}, pos, width, value);
+  store_le({storage(), capacity_}, pos, width, value);
   length_ = std::max(length_, pos + width);
   return pos + width;
 }
 
 std::span<const std::uint8_t> BankBuffer::first(std::size_t n) const {
   check(0, n);
-  return {data_.get(), n};
+  return {storage(), n};
 }
 
 }  // namespace gs::image

@@ -50,6 +50,8 @@ class BankBuffer {
 
  private:
   void check(std::size_t pos, std::size_t n) const;
+  // The zeroed bytes, allocated at the first use: a product writes few of the image's buffers.
+  std::uint8_t* storage() const;
 
   std::string name_;
   std::size_t capacity_;
@@ -57,7 +59,7 @@ class BankBuffer {
   struct Free {
     void operator()(std::uint8_t* p) const;
   };
-  std::unique_ptr<std::uint8_t[], Free> data_;  // zeroed pages, touched only where written
+  mutable std::unique_ptr<std::uint8_t[], Free> data_;  // zeroed pages, touched only where written
 };
 
 }  // namespace gs::image

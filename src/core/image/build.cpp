@@ -20,25 +20,24 @@ void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& fiel
          " are written");
 }
 
-const tables::TableFileContent* BuildContext::read_table(const tables::TableSchema& schema,
-                                                        const std::filesystem::path& file) {
-  if (file.empty()) return nullptr;
-  auto content = std::make_unique<tables::TableFileContent>(tables::read_table_file(schema, file));
-  if (!file_present(*this, content->status, file)) return nullptr;
-  tables_read_.push_back(std::move(content));
-  return tables_read_.back().get();
+std::optional<tables::TableFileContent> BuildContext::read_table(const tables::TableSchema& schema,
+                                                                const std::filesystem::path& file) const {
+  if (file.empty()) return std::nullopt;
+  auto content = tables::read_table_file(schema, file);
+  if (!file_present(*this, content.status, file)) return std::nullopt;
+  return content;
 }
 
-std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
+std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
                         std::size_t row, std::string_view attribute) {
   if (value)
     if (const auto number = util::parse_int_text(*value)) return *number;
   const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " + std::string(attribute);
   if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
-  ctx.stop(where + ": \"" + *value + "\" is not a valid integer value. No bank file was written.");
+  ctx.stop(where + ": \"" + std::string(*value) + "\" is not a valid integer value. No bank file was written.");
 }
 
-std::int32_t int_or(const std::optional<std::string>& value, std::int32_t fallback) {
+std::int32_t int_or(tables::Cell value, std::int32_t fallback) {
   if (!value) return fallback;
   return util::parse_int_text(*value).value_or(fallback);
 }

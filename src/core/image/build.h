@@ -51,18 +51,15 @@ class BuildContext {
   const app::ProjectFiles& files;
   std::vector<Message> warnings;
 
- private:
-  std::vector<std::unique_ptr<tables::TableFileContent>> tables_read_;
-
- public:
   // A part of the project that was left out (cut at a table's or a field's capacity).
   void warn(std::string text);
   [[noreturn]] void stop(std::string text) const;
 
   // A table file read with the table reader: nothing when it does not exist; a file that exists
-  // but cannot be read, or is not well-formed, stops the build. The contents stay loaded until the
-  // build ends, so the files of a build are released together.
-  const tables::TableFileContent* read_table(const tables::TableSchema& schema, const std::filesystem::path& file);
+  // but cannot be read, or is not well-formed, stops the build. The caller keeps the contents only
+  // as long as it needs them, so a build holds few files at once.
+  std::optional<tables::TableFileContent> read_table(const tables::TableSchema& schema,
+                                                     const std::filesystem::path& file) const;
 
   // A text into a field of a record; a longer text is cut at the field and reported with `what`
   // ("ParGen.xml: SNMP_Contact").
@@ -72,10 +69,10 @@ class BuildContext {
 // Strict conversion of a numeric attribute: the integer-text rule; a missing attribute or a text
 // that is not a number stops the build with a message naming the file, the row (from 1), the
 // attribute and the bad value.
-std::int32_t strict_int(const BuildContext& ctx, const std::optional<std::string>& value, std::string_view file,
+std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
                         std::size_t row, std::string_view attribute);
 // Conversion with a default: the default for a missing attribute or a text that is not a number.
-std::int32_t int_or(const std::optional<std::string>& value, std::int32_t fallback);
+std::int32_t int_or(tables::Cell value, std::int32_t fallback);
 
 // After loading a project file: false when it does not exist; a file that exists but cannot be
 // read, or is not well-formed, stops the build (building around it would drop its contents).

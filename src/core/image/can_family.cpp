@@ -149,7 +149,7 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
 // the info file's rows.
 void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& frame_file,
                  const std::filesystem::path& info_file) {
-  const auto* frames = ctx.read_table(send ? tables::can_send_frames_schema() : tables::can_rec_frames_schema(), frame_file);
+  const auto frames = ctx.read_table(send ? tables::can_send_frames_schema() : tables::can_rec_frames_schema(), frame_file);
   if (!frames) return;
   const std::string file = file_label(frame_file);
   auto& table = ctx.image.Frame_Table;
@@ -188,7 +188,7 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
              std::to_string(Frame_Table_Capacity) + " records of the frame table (receive and send frames together) were left out");
 
   // The info file belongs to the frame file and is read only when the frame file exists.
-  const auto* info = ctx.read_table(send ? tables::can_send_info_schema() : tables::can_rec_info_schema(), info_file);
+  const auto info = ctx.read_table(send ? tables::can_send_info_schema() : tables::can_rec_info_schema(), info_file);
   if (!info) return;
   const std::string info_name = file_label(info_file);
   const auto& info_rows = info->section(0).rows;

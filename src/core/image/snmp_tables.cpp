@@ -12,12 +12,12 @@ namespace gs::image {
 
 namespace {
 
-bool is_y(const std::optional<std::string>& v) { return v && util::to_upper_ascii(*v) == "Y"; }
-bool is_int(const std::optional<std::string>& v) { return v && util::to_upper_ascii(*v) == "INT"; }
+bool is_y(tables::Cell v) { return v && util::to_upper_ascii(*v) == "Y"; }
+bool is_int(tables::Cell v) { return v && util::to_upper_ascii(*v) == "INT"; }
 
-std::uint32_t ip_number(const std::optional<std::string>& text) {
+std::uint32_t ip_number(tables::Cell text) {
   // An empty or missing address is 0.0.0.0 (never the previous row's address).
-  const auto parsed = util::Parse_IP(text ? std::string_view(*text) : std::string_view{}, {});
+  const auto parsed = util::Parse_IP(text.value_or(std::string_view{}), {});
   const auto& b = parsed.bytes;
   return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
 }
@@ -63,9 +63,8 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
     }
     put_number(rec, snmp_rec::Flags, flags);
     auto text = [&](const FieldDef& field, int column, const char* attribute) {
-      static const std::string kEmpty;
-      const auto& value = row.at(column);
-      if (put_text(rec, field, value ? *value : kEmpty) > 0)
+      const auto value = row.at(column);
+      if (put_text(rec, field, value.value_or(std::string_view{})) > 0)
         ctx.put_text(rec, field, *value,
                      std::string(file) + ", " + std::string(section_name) + " row " + std::to_string(row_number) + ": " +
                          attribute);
@@ -118,7 +117,7 @@ void read_snmp_trap(BuildContext& ctx, const std::filesystem::path& file) {
   put_number(general, gb::SNMP_Write_Address, addresses.write);
   put_number(general, gb::SNMP_Read_Count, 0);
   put_number(general, gb::SNMP_Write_Count, 0);
-  const auto* content = ctx.read_table(tables::snmp_trap_schema(), file);
+  const auto content = ctx.read_table(tables::snmp_trap_schema(), file);
   if (!content) return;
   const std::string name = file_label(file);
   fill_side(ctx, content->section(tables::kSnmpRead), true, ctx.image.SNMP_Read_Table, gb::SNMP_Read_Count, name,

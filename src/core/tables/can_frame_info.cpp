@@ -91,9 +91,9 @@ FrameInfo load_frame_info(InfoSide side, int num_byte_max, const TableFileConten
   const std::size_t n = std::min(info.entries.size(), info_rows.size());
   for (std::size_t i = 0; i < n; ++i) {
     auto& entry = info.entries[i];
-    const auto& row = info_rows[i];
+    const auto row = info_rows[i];
     for (int k = 1; k <= 8 && k <= entry.dim; ++k) {
-      const auto& text = row.at(k);
+      const auto text = row.at(k);
       const auto v = text ? util::parse_int_text(*text) : std::nullopt;
       // Only a 16-bit position is a position; anything else reads as "none".
       entry.pos[static_cast<std::size_t>(k - 1)] =

@@ -1,46 +1,83 @@
 #include "core/tables/table_file.h"
 
+#include <stdexcept>
+
+#include "core/tables/table_scan.h"
+
 namespace gs::tables {
 
 namespace {
 
-const std::optional<std::string> kNoCell;
+// Row elements of a section holder; nodes of other kinds (comments, text) are not rows.
+std::size_t count_rows(pugi::xml_node holder) {
+  std::size_t n = 0;
+  for (auto row = holder.first_child(); row; row = row.next_sibling())
+    if (row.type() == pugi::node_element) ++n;
+  return n;
+}
 
-TableSection read_section(const SectionSchema& section, pugi::xml_node holder, bool present) {
+TableSection read_section(const SectionSchema& section, pugi::xml_node holder, bool present,
+                          const std::shared_ptr<CellStore>& store) {
   TableSection out;
   out.present = present;
   if (!holder) return out;
+  const std::size_t first = store->offsets.size();
+  std::size_t count = 0;
   for (auto row = holder.first_child(); row; row = row.next_sibling()) {
     if (row.type() != pugi::node_element) continue;
-    std::vector<std::optional<std::string>> cells;
-    cells.reserve(section.columns.size());
-    for (const auto& column : section.columns) {
-      const auto attr = row.attribute(std::string(column.attribute).c_str());
-      cells.push_back(attr ? std::optional<std::string>(attr.value()) : std::nullopt);
+    RowCells cells(section, *store);
+    for (auto attr = row.first_attribute(); attr; attr = attr.next_attribute()) {
+      auto* offset = cells.cell(attr.name());
+      if (!offset) continue;
+      *offset = static_cast<std::uint32_t>(store->text.size());
+      store->text.append(attr.value()).push_back('\0');
     }
-    out.rows.emplace_back(section, std::move(cells));
+    ++count;
   }
+  out.rows = TableRows(section, store, first, count);
   return out;
 }
 
-TableFileContent read_document(const TableSchema& schema, const util::XmlDocument& doc, util::XmlLoadResult status) {
+// The element holding a section's rows: the section element under the root, or the root itself
+// for a table without sections.
+pugi::xml_node section_holder(const SectionSchema& section, pugi::xml_node root) {
+  if (root.type() != pugi::node_element) return {};
+  return section.name.empty() ? root : root.child(std::string(section.name).c_str());
+}
+
+// A file that could not be read: its status and a section without rows for each of the table.
+TableFileContent without_rows(const TableSchema& schema, util::XmlLoadResult status) {
+  TableFileContent content;
+  content.status = std::move(status);
+  content.sections.resize(schema.sections.size());
+  return content;
+}
+
+TableFileContent read_document(const TableSchema& schema, const util::XmlDocument& doc, util::XmlLoadResult status,
+                               std::size_t text_size) {
+  if (!status.ok()) return without_rows(schema, std::move(status));
   TableFileContent content;
   content.status = std::move(status);
   const auto root = doc.root();
+  std::vector<pugi::xml_node> holders;
+  std::size_t cells = 0;
   for (const auto& section : schema.sections) {
-    if (!content.status.ok()) {
-      content.sections.push_back(TableSection{});
-      continue;
-    }
-    if (section.name.empty()) {
-      content.sections.push_back(read_section(section, root, root.type() == pugi::node_element));
-      continue;
-    }
-    pugi::xml_node holder;
-    if (root.type() == pugi::node_element) holder = root.child(std::string(section.name).c_str());
-    content.sections.push_back(read_section(section, holder, static_cast<bool>(holder)));
+    holders.push_back(section_holder(section, root));
+    if (holders.back()) cells += count_rows(holders.back()) * section.columns.size();
   }
+  auto store = std::make_shared<CellStore>();
+  store->offsets.reserve(cells);
+  // The values are never longer than the document they come from.
+  store->text.reserve(text_size);
+  for (std::size_t s = 0; s < schema.sections.size(); ++s)
+    content.sections.push_back(read_section(schema.sections[s], holders[s], static_cast<bool>(holders[s]), store));
   return content;
+}
+
+TableFileContent read_with_parser(const TableSchema& schema, std::string_view xml_text) {
+  util::XmlDocument doc;
+  auto status = doc.load_string(xml_text);
+  return read_document(schema, doc, std::move(status), doc.text_size());
 }
 
 std::string file_label(const TableSchema& schema) { return "The file " + std::string(schema.file_name); }
@@ -60,10 +97,10 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
     const int placed = std::min<int>(static_cast<int>(section.rows.size()), model.rows(s));
     result.rows_beyond_capacity += static_cast<int>(section.rows.size()) - placed;
     for (int i = 0; i < placed; ++i) {
-      const auto& row = section.rows[static_cast<std::size_t>(i)];
+      const auto row = section.rows[static_cast<std::size_t>(i)];
       for (int c = 1; c <= static_cast<int>(columns.size()); ++c) {
-        const auto& value = row.at(c);
-        model.set_cell(s, i + 1, c, value ? *value : std::string(columns[static_cast<std::size_t>(c - 1)].if_missing));
+        const auto value = row.at(c);
+        model.set_cell(s, i + 1, c, std::string(value.value_or(columns[static_cast<std::size_t>(c - 1)].if_missing)));
       }
     }
   }
@@ -104,32 +141,61 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
                  MessageKind::Warning};
 }
 
-const std::optional<std::string>& TableRow::get(std::string_view attribute) const {
+RowCells::RowCells(const SectionSchema& section, CellStore& store)
+    : section_(section), store_(store), first_(store.offsets.size()) {
+  store.offsets.resize(first_ + section.columns.size(), CellStore::kMissing);
+}
+
+std::uint32_t* RowCells::cell(std::string_view attribute) {
+  const std::size_t columns = section_.columns.size();
+  for (std::size_t step = 0; step < columns; ++step) {
+    const std::size_t c = next_ + step < columns ? next_ + step : next_ + step - columns;
+    if (section_.columns[c].attribute != attribute) continue;
+    next_ = c + 1;
+    auto& offset = store_.offsets[first_ + c];
+    return offset == CellStore::kMissing ? &offset : nullptr;
+  }
+  return nullptr;
+}
+
+Cell TableRow::at(int column) const {
+  if (column < 1 || column > column_count()) throw std::out_of_range("no column " + std::to_string(column));
+  const std::uint32_t offset = store_->offsets[first_ + static_cast<std::size_t>(column - 1)];
+  if (offset == CellStore::kMissing) return std::nullopt;
+  return std::string_view(store_->text.c_str() + offset);
+}
+
+Cell TableRow::get(std::string_view attribute) const {
   const int c = column_of(*section_, attribute);
-  return c == 0 ? kNoCell : cells_.at(static_cast<std::size_t>(c - 1));
+  return c == 0 ? std::nullopt : at(c);
 }
 
 std::string TableRow::value_or(std::string_view attribute, std::string_view fallback) const {
-  const auto& v = get(attribute);
-  return v ? *v : std::string(fallback);
+  return std::string(get(attribute).value_or(fallback));
 }
 
 TableFileContent read_table_file(const TableSchema& schema, const std::filesystem::path& path) {
-  util::XmlDocument doc;
-  auto status = doc.load_file(path);
-  return read_document(schema, doc, std::move(status));
+  std::string text;
+  auto status = util::read_xml_text(path, text);
+  if (!status.ok()) return without_rows(schema, std::move(status));
+  // A file in the plain form the program writes is read in place, without a document tree. The
+  // quick reader writes into the text as it reads, so any other file is read again for the XML
+  // parser, which also names what is wrong.
+  if (auto quick = scan_table_text(schema, std::move(text))) return std::move(*quick);
+  status = util::read_xml_text(path, text);
+  if (!status.ok()) return without_rows(schema, std::move(status));
+  return read_with_parser(schema, text);
 }
 
 TableFileContent parse_table_text(const TableSchema& schema, std::string_view xml_text) {
-  util::XmlDocument doc;
-  auto status = doc.load_string(xml_text);
-  return read_document(schema, doc, std::move(status));
+  if (auto quick = scan_table_text(schema, std::string(xml_text))) return std::move(*quick);
+  return read_with_parser(schema, xml_text);
 }
 
 TableFileContent read_table_document(const TableSchema& schema, const util::XmlDocument& document) {
   util::XmlLoadResult ok;
   ok.status = util::XmlLoadResult::Status::Ok;
-  return read_document(schema, document, ok);
+  return read_document(schema, document, ok, document.text_size());
 }
 
 LoadResult load_table_content(TableModel& model, const TableFileContent& content) {

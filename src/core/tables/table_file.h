@@ -6,7 +6,9 @@
 //
 // Two ways to read: `read_table_file` gives every row of every section as named cells (what the
 // bank compiler and the MIB generator need), `load_table` fills an editor's grids from it.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,28 +21,97 @@
 
 namespace gs::tables {
 
-// One row element of a section: the attributes of the description, in column order; an
-// attribute the element does not carry is nothing.
+// The cells of a table file as read: every attribute value of every row, kept in one block of
+// text with a position per cell, so a table of thousands of rows costs two allocations rather than
+// one string per cell. The text is the file's own text with each value ended by '\0' where the
+// value is read in place, or the values alone one after the other.
+struct CellStore {
+  static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
+  std::string text;                    // holds the values, each followed by '\0'
+  std::vector<std::uint32_t> offsets;  // per cell, where its value starts in `text`; kMissing when absent
+};
+
+// Fills one row's cells from its attributes in document order. Attributes are matched to columns
+// by name, searching from the column after the last match since rows are normally written in
+// column order; the first attribute of a name wins, as a lookup by name would find it.
+class RowCells {
+ public:
+  // Appends a row of missing cells to the store.
+  RowCells(const SectionSchema& section, CellStore& store);
+  // Where the attribute's value is to be placed: the cell's offset to set. Nothing for an
+  // attribute of no column or one the row already has.
+  std::uint32_t* cell(std::string_view attribute);
+
+ private:
+  const SectionSchema& section_;
+  CellStore& store_;
+  std::size_t first_;
+  std::size_t next_ = 0;
+};
+
+// A cell as read: the attribute's text exactly as stored, or nothing when the row lacks it.
+using Cell = std::optional<std::string_view>;
+
+// One row element of a section: the attributes of the description, in column order.
 class TableRow {
  public:
-  TableRow(const SectionSchema& section, std::vector<std::optional<std::string>> cells)
-      : section_(&section), cells_(std::move(cells)) {}
+  TableRow(const SectionSchema& section, const CellStore& store, std::size_t first_cell)
+      : section_(&section), store_(&store), first_(first_cell) {}
 
   // By attribute name; nothing when the row lacks it or the section has no such column.
-  const std::optional<std::string>& get(std::string_view attribute) const;
+  Cell get(std::string_view attribute) const;
   std::string value_or(std::string_view attribute, std::string_view fallback) const;
   // By column number (1-based).
-  const std::optional<std::string>& at(int column) const { return cells_.at(column - 1); }
-  int column_count() const { return static_cast<int>(cells_.size()); }
+  Cell at(int column) const;
+  int column_count() const { return static_cast<int>(section_->columns.size()); }
 
  private:
   const SectionSchema* section_;
-  std::vector<std::optional<std::string>> cells_;
+  const CellStore* store_;
+  std::size_t first_;
+};
+
+// The rows of one section in document order; rows are made on access from the shared cells.
+class TableRows {
+ public:
+  TableRows() = default;
+  TableRows(const SectionSchema& section, std::shared_ptr<const CellStore> store, std::size_t first_cell,
+            std::size_t count)
+      : section_(&section), store_(std::move(store)), first_(first_cell), count_(count) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  TableRow operator[](std::size_t i) const { return {*section_, *store_, first_ + i * section_->columns.size()}; }
+
+  class iterator {
+   public:
+    using value_type = TableRow;
+    using difference_type = std::ptrdiff_t;
+    iterator(const TableRows* rows, std::size_t i) : rows_(rows), i_(i) {}
+    TableRow operator*() const { return (*rows_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const TableRows* rows_;
+    std::size_t i_;
+  };
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, count_}; }
+
+ private:
+  const SectionSchema* section_ = nullptr;
+  std::shared_ptr<const CellStore> store_;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
 };
 
 struct TableSection {
-  bool present = false;         // the section element exists (always true for rows under the root)
-  std::vector<TableRow> rows;   // every child element, in document order
+  bool present = false;  // the section element exists (always true for rows under the root)
+  TableRows rows;        // every child element, in document order
 };
 
 struct TableFileContent {

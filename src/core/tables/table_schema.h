@@ -5,6 +5,7 @@
 // grid model (table_file.h, table_model.h) serve every table from this description; what is left
 // per table is its check pass and its special behaviour.
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +48,34 @@ struct TableEnv {
 using ShownRule = bool (*)(const TableEnv&);
 using WidthRule = int (*)(const TableEnv&);
 
+// The entries of a combo column in list order, shared by every copy of a description (a position
+// column lists 1024 numbers).
+class ItemList {
+ public:
+  ItemList() = default;
+  ItemList(std::vector<std::string> items)  // NOLINT(google-explicit-constructor): written as a list
+      : items_(std::make_shared<const std::vector<std::string>>(std::move(items))) {}
+  ItemList(std::initializer_list<const char*> items)
+      : ItemList(std::vector<std::string>(items.begin(), items.end())) {}
+
+  std::size_t size() const { return items_ ? items_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const std::string& operator[](std::size_t i) const { return items_->at(i); }
+  std::vector<std::string>::const_iterator begin() const { return items_ ? items_->begin() : kNone.begin(); }
+  std::vector<std::string>::const_iterator end() const { return items_ ? items_->end() : kNone.end(); }
+
+ private:
+  static inline const std::vector<std::string> kNone{};
+  std::shared_ptr<const std::vector<std::string>> items_;
+};
+
 struct ColumnSchema {
   std::string_view attribute;               // XML attribute of the column
   int header = -1;                          // language-table index of the column title
   int hint = -1;                            // language-table index of the header hint, -1: none
   util::ColumnKind kind = util::ColumnKind::Text;
   int max_length = 0;                       // edit length in characters, 0: unlimited
-  std::vector<std::string> items{};         // combo entries, in list order
+  ItemList items{};                         // combo entries, in list order
   std::string_view if_missing{};            // cell text when the attribute is missing from a row
   std::string_view new_row{};               // cell text of a cleared row ("Y" for an enable box)
   int width = 80;                           // default width in pixels

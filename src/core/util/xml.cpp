@@ -29,19 +29,34 @@ XmlLoadResult from_pugi(const pugi::xml_parse_result& r, std::string_view text) 
 
 XmlLoadResult XmlDocument::load_string(std::string_view text) {
   doc_.reset();
+  file_text_.clear();
+  text_size_ = 0;
   const auto r = doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
   auto result = from_pugi(r, text);
-  if (!result.ok()) doc_.reset();
+  if (result.ok())
+    text_size_ = text.size();
+  else
+    doc_.reset();
   return result;
 }
 
 XmlLoadResult XmlDocument::load_file(const std::filesystem::path& path) {
   doc_.reset();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {XmlLoadResult::Status::Missing, {}, 0};
-  const auto content = read_file(path);
-  if (!content) return {XmlLoadResult::Status::Unreadable, "cannot read the file", 0};
-  return load_string(*content);
+  file_text_.clear();
+  text_size_ = 0;
+  const auto read = read_xml_text(path, file_text_);
+  if (!read.ok()) return read;
+  // Parsing in place writes into the text (ends of names, decoded references), so the line of an
+  // error is counted in a fresh copy of the file.
+  const auto r = doc_.load_buffer_inplace(file_text_.data(), file_text_.size(), kParseOptions, pugi::encoding_auto);
+  if (r) {
+    text_size_ = file_text_.size();
+    return from_pugi(r, {});
+  }
+  doc_.reset();
+  file_text_.clear();
+  const auto original = read_file(path);
+  return from_pugi(r, original ? std::string_view(*original) : std::string_view{});
 }
 
 pugi::xml_node XmlDocument::root() const { return doc_.first_child(); }
@@ -64,6 +79,16 @@ std::string XmlDocument::to_string() const {
 
 std::string XmlDocument::save_file(const std::filesystem::path& path) const {
   return write_file_atomic(path, to_string());
+}
+
+XmlLoadResult read_xml_text(const std::filesystem::path& path, std::string& text) {
+  text.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {XmlLoadResult::Status::Missing, {}, 0};
+  auto content = read_file(path);
+  if (!content) return {XmlLoadResult::Status::Unreadable, "cannot read the file", 0};
+  text = std::move(*content);
+  return {XmlLoadResult::Status::Ok, {}, 0};
 }
 
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {

@@ -27,9 +27,12 @@ struct XmlLoadResult {
 
 class XmlDocument {
  public:
-  // Loads a file. On anything but Ok the document is empty and root() is a null node.
+  // Loads a file. On anything but Ok the document is empty and root() is a null node. The file's
+  // text is parsed where it was read, so names and values point into it rather than into a copy.
   XmlLoadResult load_file(const std::filesystem::path& path);
   XmlLoadResult load_string(std::string_view text);
+  // The size of the text the document was loaded from (0 when nothing is loaded).
+  std::size_t text_size() const { return text_size_; }
 
   // The first top-level node (may be a declaration or comment: then element lookups find nothing).
   pugi::xml_node root() const;
@@ -49,7 +52,13 @@ class XmlDocument {
 
  private:
   pugi::xml_document doc_;
+  std::string file_text_;  // the text of a loaded file, which the document's strings point into
+  std::size_t text_size_ = 0;
 };
+
+// Reads the text of an XML file: Ok with the text, Missing when the file does not exist,
+// Unreadable when it cannot be read.
+XmlLoadResult read_xml_text(const std::filesystem::path& path, std::string& text);
 
 // Text of a child element of `parent`, exactly as stored; nothing when the element is missing.
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
