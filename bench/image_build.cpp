@@ -211,24 +211,30 @@ int main(int argc, char** argv) {
   } else {
     cli = fs::canonical(cli);
     constexpr int kProcesses = 40;
-    std::vector<double> build_p, version_p;
-    for (int i = 0; i < kProcesses; ++i) {  // interleaved so both see the same machine load
+    std::vector<double> build_p, fresh_p, version_p;
+    for (int i = 0; i < kProcesses; ++i) {  // interleaved so all see the same machine load
       const double v = run_process_us({cli.string(), "--version"});
       const double bp = run_process_us({cli.string(), "build", dir.string()});
-      if (v < 0 || bp < 0) {
+      // The same build into an empty bin folder: no earlier bank file to replace.
+      fs::remove_all(dir / "bin", ec);
+      const double fp = run_process_us({cli.string(), "build", dir.string()});
+      if (v < 0 || bp < 0 || fp < 0) {
         std::fprintf(stderr, "gatesmith-cli failed\n");
         return 1;
       }
       version_p.push_back(v);
       build_p.push_back(bp);
+      fresh_p.push_back(fp);
     }
-    const auto v = stats(version_p), bp = stats(build_p);
+    const auto v = stats(version_p), bp = stats(build_p), fp = stats(fresh_p);
     std::printf("gatesmith-cli --version  (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses, v.min_us,
                 v.median_us, v.mean_us);
-    std::printf("gatesmith-cli build      (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses,
-                bp.min_us, bp.median_us, bp.mean_us);
-    std::printf("build / --version: %.2fx by median, %.2fx by min (goal <= 1.5x)\n", bp.median_us / v.median_us,
-                bp.min_us / v.min_us);
+    std::printf("gatesmith-cli build      (%d processes, replacing the banks of the build before): min %.0f us, median %.0f us, mean %.0f us\n",
+                kProcesses, bp.min_us, bp.median_us, bp.mean_us);
+    std::printf("gatesmith-cli build      (%d processes, into an empty bin folder): min %.0f us, median %.0f us, mean %.0f us\n",
+                kProcesses, fp.min_us, fp.median_us, fp.mean_us);
+    std::printf("build / --version: %.2fx by median, %.2fx by min (goal <= 1.5x); into an empty bin: %.2fx by median\n",
+                bp.median_us / v.median_us, bp.min_us / v.min_us, fp.median_us / v.median_us);
   }
   fs::remove_all(dir, ec);
   return 0;
