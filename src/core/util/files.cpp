@@ -13,12 +13,43 @@
 #define GS_GETPID _getpid
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define GS_GETPID getpid
 #endif
 
 namespace gs::util {
 
+#if !defined(_WIN32)
+// One open, one size query and as few reads as the size allows: project files are read on every
+// build, and a stream's seeks and buffer cost more than the reading.
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string content;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) content.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t filled = 0;
+  char more[4096];
+  for (;;) {
+    // Past the size (a file that grew while it was read, or one without a size such as a pipe),
+    // the rest is read piece by piece to its end.
+    const bool past_size = filled == content.size();
+    const ssize_t n = past_size ? ::read(fd, more, sizeof more) : ::read(fd, content.data() + filled, content.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (past_size) content.append(more, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(filled);  // a file that shrank while it was read
+  return content;
+}
+#else
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -42,6 +73,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
   if (in.bad()) return std::nullopt;
   return content;
 }
+#endif
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
