@@ -223,4 +223,24 @@ TEST(SnmpTrap, NameAndAddressRules) {
   EXPECT_FALSE(snmp_ip_ok("10.0.0.-1"));
 }
 
+TEST(SnmpTrap, PositionAndBitListsHoldEveryNumber) {
+  const auto& read = snmp_trap_schema().sections[kSnmpRead];
+  const auto& write = snmp_trap_schema().sections[kSnmpWrite];
+  const struct {
+    const ColumnSchema& column;
+    std::size_t count;
+    const char* last;
+  } cases[] = {{read.columns[kReadPosition - 1], 1024, "1023"},
+               {write.columns[kWritePosition - 1], 1024, "1023"},
+               {read.columns[kReadBit - 1], 8, "7"},
+               {write.columns[kWriteBit - 1], 8, "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column.attribute));
+    ASSERT_EQ(c.column.items.size(), c.count);
+    EXPECT_EQ(c.column.items[0], "0");
+    EXPECT_EQ(c.column.items[c.count - 1], c.last);
+    EXPECT_EQ(std::distance(c.column.items.begin(), c.column.items.end()), static_cast<std::ptrdiff_t>(c.count));
+  }
+}
+
 }  // namespace

@@ -56,13 +56,13 @@ ColumnSchema flag_column(std::string_view attribute, int header, int hint, Shown
           .width = 70, .shown = shown};
 }
 ColumnSchema position_column(int header, int hint) {
-  static const ItemList positions = number_items(0, 1023);  // one list for both sections
+  static const ItemList positions = ItemList::numbers(0, 1023);  // one list for both sections
   return {.attribute = "Position", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
           .items = positions, .width = 60};
 }
 ColumnSchema bit_column(int header, int hint) {
   return {.attribute = "Bit", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
-          .items = number_items(0, 7), .width = 60};
+          .items = ItemList::numbers(0, 7), .width = 60};
 }
 ColumnSchema text_column(std::string_view attribute, int header, int hint, int max_length, int width) {
   return {.attribute = attribute, .header = header, .hint = hint, .max_length = max_length, .width = width};

@@ -1,5 +1,7 @@
 #include "core/tables/table_schema.h"
 
+#include <mutex>
+
 #include "core/app/lang_table.h"
 
 namespace gs::tables {
@@ -16,11 +18,32 @@ int column_of(const SectionSchema& section, std::string_view attribute) {
   return 0;
 }
 
-std::vector<std::string> number_items(int first, int last) {
+struct ItemList::Shared {
   std::vector<std::string> items;
-  if (last >= first) items.reserve(static_cast<std::size_t>(last - first + 1));
-  for (int v = first; v <= last; ++v) items.push_back(std::to_string(v));
-  return items;
+  int first = 0, last = -1;  // a range of numbers still to be written out
+  std::once_flag made;
+};
+
+ItemList::ItemList(std::vector<std::string> items) : shared_(std::make_shared<Shared>()) {
+  shared_->items = std::move(items);
+}
+
+ItemList ItemList::numbers(int first, int last) {
+  ItemList list;
+  list.shared_ = std::make_shared<Shared>();
+  list.shared_->first = first;
+  list.shared_->last = last;
+  return list;
+}
+
+const std::vector<std::string>& ItemList::list() const {
+  static const std::vector<std::string> kNone;
+  if (!shared_) return kNone;
+  std::call_once(shared_->made, [s = shared_.get()] {
+    if (s->last >= s->first) s->items.reserve(static_cast<std::size_t>(s->last - s->first + 1));
+    for (int v = s->first; v <= s->last; ++v) s->items.push_back(std::to_string(v));
+  });
+  return shared_->items;
 }
 
 Message row_error(const app::LangTable& texts, int error_row_index, int row, int rule_index) {

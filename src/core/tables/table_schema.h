@@ -48,25 +48,28 @@ struct TableEnv {
 using ShownRule = bool (*)(const TableEnv&);
 using WidthRule = int (*)(const TableEnv&);
 
-// The entries of a combo column in list order, shared by every copy of a description (a position
-// column lists 1024 numbers).
+// The entries of a combo column in list order, shared by every copy of a description. A list of
+// numbers is made only when it is first asked for: reading and checking a table never need it,
+// and a position column lists 1024 of them.
 class ItemList {
  public:
   ItemList() = default;
-  ItemList(std::vector<std::string> items)  // NOLINT(google-explicit-constructor): written as a list
-      : items_(std::make_shared<const std::vector<std::string>>(std::move(items))) {}
+  ItemList(std::vector<std::string> items);  // NOLINT(google-explicit-constructor): written as a list
   ItemList(std::initializer_list<const char*> items)
       : ItemList(std::vector<std::string>(items.begin(), items.end())) {}
+  // The decimal texts "first" .. "last".
+  static ItemList numbers(int first, int last);
 
-  std::size_t size() const { return items_ ? items_->size() : 0; }
+  std::size_t size() const { return list().size(); }
   bool empty() const { return size() == 0; }
-  const std::string& operator[](std::size_t i) const { return items_->at(i); }
-  std::vector<std::string>::const_iterator begin() const { return items_ ? items_->begin() : kNone.begin(); }
-  std::vector<std::string>::const_iterator end() const { return items_ ? items_->end() : kNone.end(); }
+  const std::string& operator[](std::size_t i) const { return list().at(i); }
+  std::vector<std::string>::const_iterator begin() const { return list().begin(); }
+  std::vector<std::string>::const_iterator end() const { return list().end(); }
 
  private:
-  static inline const std::vector<std::string> kNone{};
-  std::shared_ptr<const std::vector<std::string>> items_;
+  struct Shared;
+  const std::vector<std::string>& list() const;
+  std::shared_ptr<Shared> shared_;
 };
 
 struct ColumnSchema {
@@ -110,9 +113,6 @@ struct TableSchema {
 int section_index(const TableSchema& schema, std::string_view name);
 // Index (1-based column number) of an attribute in a section; 0 when the section has none.
 int column_of(const SectionSchema& section, std::string_view attribute);
-
-// The combo entries "first" .. "last" as decimal texts ("0" .. "1023").
-std::vector<std::string> number_items(int first, int last);
 
 // A composed row message: the editor's "Error row " text, the row number in decimal and the
 // rule text, joined without separators. The message carries the rule's index.
