@@ -2,8 +2,6 @@
 // the parser's cells; everything outside the plain form must be left to the parser.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/tables/can_frame_info.h"
@@ -12,6 +10,7 @@
 #include "core/tables/table_scan.h"
 #include "core/util/xml.h"
 #include "table_content_compare.h"
+#include "test_support.h"
 
 namespace {
 
@@ -107,17 +106,15 @@ TEST(QuickTableReader, RowsUnderTheRootReadAsTheParserReadsThem) {
 }
 
 TEST(QuickTableReader, AFileTheQuickReaderLeavesIsReadAgainByTheParser) {
-  const auto dir = std::filesystem::temp_directory_path() / ("gs-quick-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  gs::test::TempDir dir;
   const auto file = dir / "SNMP_Trap.xml";
   // Values the quick reader decodes in place before it meets the character reference and gives up.
   const std::string text = R"(<SNMP_Trap><SNMP_Trap_Read><row Description="a &amp; b"/><row Description="&#65;"/></SNMP_Trap_Read></SNMP_Trap>)";
-  { std::ofstream(file, std::ios::binary) << text; }
+  gs::test::write_bytes(file, text);
   const auto content = read_table_file(snmp_trap_schema(), file);
   EXPECT_EQ(gs::test::first_difference(content, parser_reading(snmp_trap_schema(), text)), "");
   EXPECT_EQ(content.section(kSnmpRead).rows[0].get("Description"), "a & b");
   EXPECT_EQ(content.section(kSnmpRead).rows[1].get("Description"), "A");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/app/lang_table.h"
 #include "core/util/codes.h"
 #include "core/util/files.h"
 #include "core/util/grid_model.h"
 #include "core/util/ip_address.h"
 #include "core/util/text_encoding.h"
+#include "test_support.h"
 
 using namespace gs::util;
 
@@ -152,8 +150,7 @@ TEST(TextEncoding, Windows1252RoundTrip) {
 }  // namespace
 
 TEST(Files, ReadFileTakesTheWholeFileWhateverItsSizeSays) {
-  const auto dir = std::filesystem::temp_directory_path() / ("gs-read-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  gs::test::TempDir dir;
   std::string big(70000, 'x');
   big[69999] = 'y';
   const struct {
@@ -162,16 +159,15 @@ TEST(Files, ReadFileTakesTheWholeFileWhateverItsSizeSays) {
   } cases[] = {{"empty", ""}, {"small", "<a/>"}, {"larger than one read", big}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(dir / c.name, std::ios::binary) << c.content;
+    gs::test::write_bytes(dir / c.name, c.content);
     EXPECT_EQ(read_file(dir / c.name), c.content);
   }
   EXPECT_EQ(read_file(dir / "missing"), std::nullopt);
-  EXPECT_EQ(read_file(dir), std::nullopt);  // a folder is not a file
+  EXPECT_EQ(read_file(dir.path()), std::nullopt);  // a folder is not a file
 #if defined(__linux__)
   // A file whose size reads as 0 although it has content (the kernel's status files).
   const auto status = read_file("/proc/self/status");
   ASSERT_TRUE(status);
   EXPECT_NE(status->find("Name:"), std::string::npos);
 #endif
-  std::filesystem::remove_all(dir);
 }

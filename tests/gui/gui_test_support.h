@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the GUI tests: a program session over a temporary folder that stands for the
-// folder of the executable (PROJECTS, LANGUAGE, Gatesmith.xml), and small widget look-ups.
+// folder of the executable (PROJECTS, LANGUAGE, Gatesmith.xml), and small widget look-ups. File
+// reading and writing come from the core tests' helpers.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,17 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "../core/test_support.h"
 #include "gui/app/main_window.h"
 #include "gui/app/message_helper.h"
 #include "gui/app/program.h"
 
 namespace gs::test {
-
-inline void write_file(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 // Runs `action` once the modal window is shown: exec() would block the test otherwise. A window
 // the action left open (a failed check inside it) is closed, so a failure never hangs the test.

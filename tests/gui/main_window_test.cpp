@@ -24,6 +24,13 @@ using gs::gui::TFGatesmithFirmWare;
 
 namespace {
 
+// Gatesmith.xml naming `project` as the configuration that was open last.
+void remember_project(const fs::path& dir, const std::string& project) {
+  gs::app::Settings settings;
+  settings.project_name = project;
+  gs::app::save_settings(dir / "Gatesmith.xml", settings);
+}
+
 QStringList visible_step_labels(TFGatesmithFirmWare& w) {
   QStringList out;
   for (int row = 1; row <= 10; ++row)
@@ -117,9 +124,7 @@ void MainWindowTest::step_rows_and_client_size() {
 void MainWindowTest::head_and_configuration_text() {
   gs::test::TestSession s(34, [](const fs::path& dir) {
     fs::create_directories(dir / "PROJECTS" / "Plant");
-    gs::app::Settings settings;
-    settings.project_name = "Plant";
-    gs::app::save_settings(dir / "Gatesmith.xml", settings);
+    remember_project(dir, "Plant");
   });
   auto& w = s.main();
   QCOMPARE(w.windowTitle(), QString("Norvia - Gatesmith CFG-QBI - CAN / SNMP Agent "));
@@ -168,9 +173,7 @@ void MainWindowTest::steps_refused_without_configuration() {
 void MainWindowTest::step_without_window_says_not_available() {
   gs::test::TestSession s(34, [](const fs::path& dir) {
     fs::create_directories(dir / "PROJECTS" / "Plant");
-    gs::app::Settings settings;
-    settings.project_name = "Plant";
-    gs::app::save_settings(dir / "Gatesmith.xml", settings);
+    remember_project(dir, "Plant");
   });
   auto& w = s.main();
   for (const auto& info : gs::app::all_steps()) {
@@ -225,9 +228,7 @@ void MainWindowTest::new_configuration_flow() {
 void MainWindowTest::open_configuration_flow() {
   gs::test::TestSession s(34, [](const fs::path& dir) {
     for (const char* name : {"Alpha", "plant", "Zeta"}) fs::create_directories(dir / "PROJECTS" / name);
-    gs::app::Settings settings;
-    settings.project_name = "plant";
-    gs::app::save_settings(dir / "Gatesmith.xml", settings);
+    remember_project(dir, "plant");
   });
   auto& w = s.main();
   // The remembered configuration is written with another letter case than its folder.
@@ -312,16 +313,14 @@ void MainWindowTest::about_box_of_editions() {
 
 void MainWindowTest::select_type_follows_pargen() {
   gs::test::TestSession s(18, [](const fs::path& dir) {
-    gs::test::write_file(dir / "PROJECTS" / "P" / "ParGen.xml", "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>");
-    gs::app::Settings settings;
-    settings.project_name = "P";
-    gs::app::save_settings(dir / "Gatesmith.xml", settings);
+    gs::test::write_bytes(dir / "PROJECTS" / "P" / "ParGen.xml", "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>");
+    remember_project(dir, "P");
   });
   auto& w = s.main();
   w.show();
   QVERIFY(!w.step_button(Step::SNMP_Trap)->isEnabled());
   QVERIFY(!w.step_button(Step::SNMP_MIB)->isEnabled());
-  gs::test::write_file(s.state().files.File_ParGen, "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
+  gs::test::write_bytes(s.state().files.File_ParGen, "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
   // Select_Type runs again when Set Communication closes (here closed at once, or the
   // placeholder while that window is not part of the program).
   MessageInterceptor messages;

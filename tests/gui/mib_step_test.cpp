@@ -10,14 +10,9 @@ using gs::app::Step;
 using gs::gui::MessageInterceptor;
 
 namespace {
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void open_project_with_table(gs::test::TestSession& s) {
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
-  gs::test::write_file(dir / "SNMP_Trap.xml",
+  gs::test::write_bytes(dir / "SNMP_Trap.xml",
                        "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/>"
                        "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
   s.state().activate_project("Plant");
@@ -37,7 +32,7 @@ void MibStepTest::overwrite_question_no_then_yes() {
   gs::test::TestSession s(34);
   open_project_with_table(s);
   const auto file = s.state().Project_Dir / "gateway.mib";
-  gs::test::write_file(file, "old");
+  gs::test::write_bytes(file, "old");
   {
     MessageInterceptor intercept;
     intercept.next_save_file_name(QString::fromStdString(file.string()));
@@ -45,7 +40,7 @@ void MibStepTest::overwrite_question_no_then_yes() {
     s.main().step_button(Step::SNMP_MIB)->click();
     QCOMPARE(intercept.indices(), std::vector<int>{1103});
     QCOMPARE(intercept.last().text, std::string("File already exists. Do you want to overwrite?"));
-    QCOMPARE(read_all(file), std::string("old"));
+    QCOMPARE(gs::test::read_bytes(file), std::string("old"));
   }
   {
     MessageInterceptor intercept;
@@ -53,7 +48,7 @@ void MibStepTest::overwrite_question_no_then_yes() {
     intercept.answer_next(true);
     s.main().step_button(Step::SNMP_MIB)->click();
     QCOMPARE(intercept.indices(), std::vector<int>{1103});
-    const auto text = read_all(file);
+    const auto text = gs::test::read_bytes(file);
     QVERIFY(text.rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0) == 0);
     QVERIFY(text.find("temp1 OBJECT-TYPE SYNTAX INTEGER") != std::string::npos);
   }
@@ -79,7 +74,7 @@ void MibStepTest::smiv2_form_from_the_save_step() {
   intercept.next_save_option(true);
   s.main().step_button(Step::SNMP_MIB)->click();
   QVERIFY(intercept.messages().empty());
-  const auto text = read_all(file);
+  const auto text = gs::test::read_bytes(file);
   QVERIFY(text.rfind("GATEWAY-MIB DEFINITIONS ::= BEGIN\r\n", 0) == 0);
   QVERIFY(text.find("trapval1 NOTIFICATION-TYPE\r\n    OBJECTS     { temp1 }") != std::string::npos);
 }

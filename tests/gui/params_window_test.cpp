@@ -27,11 +27,6 @@ using gs::params::GroupId;
 
 namespace {
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A session of one product with an active configuration "Plant".
 struct Fixture {
   explicit Fixture(int device_type) : session(device_type) {
@@ -47,24 +42,11 @@ struct Fixture {
     return w;
   }
   bool shows(const char* name) { return field<QWidget>(name)->isVisibleTo(window); }
-  QString saved() { return QString::fromStdString(read_text(file("ParGen.xml"))); }
+  QString saved() { return QString::fromStdString(gs::test::read_bytes(file("ParGen.xml"))); }
 
   gs::test::TestSession session;
   TFParGen* window = nullptr;
 };
-
-// Runs `action` once the modal window is up (exec() blocks the test otherwise).
-void after_shown(QWidget* window, std::function<void()> action) {
-  auto* timer = new QTimer(window);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, window, [timer, window, action] {
-    if (!window->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    action();
-  });
-  timer->start();
-}
 
 }  // namespace
 
@@ -218,7 +200,7 @@ void ParGenWindowTest::product34_cancel_asks_when_changed() {
 
 void ParGenWindowTest::product34_loads_the_file_and_keeps_hidden_keys() {
   Fixture f(34);
-  gs::test::write_file(f.file("ParGen.xml"),
+  gs::test::write_bytes(f.file("ParGen.xml"),
                        "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_NAME_STA>Hall A</PROFINET_NAME_STA>"
                        "<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>0</SNMP_VERSION3>"
                        "<SNMP_VER3_AUTHORITY>a long authority phrase</SNMP_VER3_AUTHORITY>"
@@ -272,7 +254,7 @@ void ParGenWindowTest::product18_map_type_and_select_type() {
   auto& main = f.session.main();
   auto* trap = main.step_button(gs::app::Step::SNMP_Trap);
   QVERIFY(trap);
-  after_shown(f.window, [&] {
+  gs::test::when_shown(f.window, [&] {
     QVERIFY(f.shows("CB_PROFI_SNMP_Version"));  // a new project starts with the dynamic map
     f.field<QComboBox>("CB_SNMP_PROFINET_Map_Type")->setCurrentIndex(0);
     QVERIFY(!f.shows("CB_PROFI_SNMP_Version"));
@@ -282,7 +264,7 @@ void ParGenWindowTest::product18_map_type_and_select_type() {
   main.Btn_Click(main.step_button(gs::app::Step::Prm_Gen));
   QVERIFY(f.saved().contains("<SNMP_MapType>0</SNMP_MapType>"));
   QVERIFY(!trap->isEnabled());
-  after_shown(f.window, [&] {
+  gs::test::when_shown(f.window, [&] {
     f.field<QComboBox>("CB_SNMP_PROFINET_Map_Type")->setCurrentIndex(1);
     QVERIFY(f.shows("CB_PROFI_SNMP_Version"));
     f.window->Btn_OK->click();
@@ -293,7 +275,7 @@ void ParGenWindowTest::product18_map_type_and_select_type() {
 
 void ParGenWindowTest::product10_interlocks_and_byte_count() {
   Fixture f(10);
-  gs::test::write_file(f.file("M_Bus.xml"),
+  gs::test::write_bytes(f.file("M_Bus.xml"),
                        R"(<M-Bus_Network><Nodo Node_State="1" Ident_Num="1" Var_List_Type="0">)"
                        R"(<Variabile Enable="1" Dim="0" Type="0" Fun_Field="0"/><Variabile Enable="1" Dim="3" Type="0" Fun_Field="0"/>)"
                        R"(</Nodo></M-Bus_Network>)");
@@ -321,7 +303,7 @@ void ParGenWindowTest::product10_interlocks_and_byte_count() {
                              "<Working_mode>0</Working_mode>"));
 
   // Reopening recomputes the count from the current M_Bus.xml.
-  gs::test::write_file(f.file("M_Bus.xml"), R"(<M-Bus_Network><Nodo Ident_Num="1"/></M-Bus_Network>)");
+  gs::test::write_bytes(f.file("M_Bus.xml"), R"(<M-Bus_Network><Nodo Ident_Num="1"/></M-Bus_Network>)");
   f.window->show();
   QCOMPARE(nb_out->text(), QString("4"));
   auto_calc->click();  // unticked: editable again, the count stays
@@ -330,7 +312,7 @@ void ParGenWindowTest::product10_interlocks_and_byte_count() {
   f.window->hide();
 
   // A file holding both choices: Single Slave Mode is refused while loading, shown once the window is up.
-  gs::test::write_file(f.file("ParGen.xml"),
+  gs::test::write_bytes(f.file("ParGen.xml"),
                        "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE><Working_mode>1</Working_mode></Par_Gen>");
   messages.clear();
   f.window->show();
@@ -379,7 +361,7 @@ void ParGenWindowTest::product20_snmp_group() {
 
 void ParGenWindowTest::product2004_address_only() {
   Fixture f(2004);
-  gs::test::write_file(f.file("ParGen.xml"), "<Par_Gen><MODBUS_MASTER_TIMEOUT>4321</MODBUS_MASTER_TIMEOUT></Par_Gen>");
+  gs::test::write_bytes(f.file("ParGen.xml"), "<Par_Gen><MODBUS_MASTER_TIMEOUT>4321</MODBUS_MASTER_TIMEOUT></Par_Gen>");
   f.window->show();
   QVERIFY(f.window->group_box(GroupId::Address));
   QVERIFY(!f.window->findChild<QGroupBox*>("GB_Modbus_Master"));

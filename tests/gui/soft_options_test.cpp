@@ -36,7 +36,7 @@ QStringList visible_languages(TFSoftOptions* w) {
 
 void add_language(const fs::path& exe, const std::string& name, const std::string& lines = "") {
   // UTF-8 with its byte-order mark.
-  gs::test::write_file(exe / "LANGUAGE" / (name + ".lng"), "\xef\xbb\xbfGatesmith language file\n" + lines);
+  gs::test::write_bytes(exe / "LANGUAGE" / (name + ".lng"), "\xef\xbb\xbfGatesmith language file\n" + lines);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void SoftOptionsTest::language_pages_and_flags() {
   gs::test::TestSession s(34, [](const fs::path& exe) {
     for (const char* name : {"Polski", "deutsch", "English", "Italiano", "Espanol", "Francais", "nederlands"})
       add_language(exe, name);
-    gs::test::write_file(exe / "LANGUAGE" / "Italiano.bmp", "not a picture");
+    gs::test::write_bytes(exe / "LANGUAGE" / "Italiano.bmp", "not a picture");
     add_language(exe, "Locked");
     fs::permissions(exe / "LANGUAGE" / "Locked.lng", fs::perms::owner_read | fs::perms::group_read);
     fs::create_directories(exe / "LANGUAGE" / "Folder.lng");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../core/test_support.h"
 #include "core/app/app_state.h"
 #include "core/app/catalog.h"
 #include "core/tables/can_frames.h"
@@ -29,11 +30,6 @@ using gs::gui::MessageInterceptor;
 namespace {
 
 const fs::path kWritten = fs::path(GS_FIXTURES_DIR) / "tables" / "written";
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The program's state over a temporary folder with an active configuration "Plant" holding the
 // written table files.
@@ -107,7 +103,7 @@ void TablesWindowsTest::can_receive_frames_type_check_and_save() {
   QCOMPARE(grid->grid_model()->rowCount(), 500);
   QCOMPARE(grid->grid_model()->data(cell_index(grid, 1, 1), Qt::DisplayRole).toString(), QString("0x181"));
   QCOMPARE(grid->grid_model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Dimension"));
-  const std::string before = read_all(s.file("CAN_Rec_Frames.xml"));
+  const std::string before = gs::test::read_bytes(s.file("CAN_Rec_Frames.xml"));
 
   // A new frame in row 5, typed; its Dimension is out of range.
   type_cell(grid, 5, 1, "0x7FF");
@@ -120,7 +116,7 @@ void TablesWindowsTest::can_receive_frames_type_check_and_save() {
     w.Btn_OK->click();
     QCOMPARE(intercept.indices(), std::vector<int>{312});
     QCOMPARE(intercept.last().text, std::string("Error row 5!! CAN Dimension must be between 1 and 8"));
-    QCOMPARE(read_all(s.file("CAN_Rec_Frames.xml")), before);
+    QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Frames.xml")), before);
     QVERIFY(w.isVisible());
   }
   type_cell(grid, 5, 3, "8");
@@ -130,7 +126,7 @@ void TablesWindowsTest::can_receive_frames_type_check_and_save() {
     QVERIFY(intercept.messages().empty());
     QCOMPARE(w.result(), int(QDialog::Accepted));
   }
-  const std::string after = read_all(s.file("CAN_Rec_Frames.xml"));
+  const std::string after = gs::test::read_bytes(s.file("CAN_Rec_Frames.xml"));
   QVERIFY(after.find("<row Cob_Id=\"0x7FF\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"250\" "
                      "Mnemonic=\"Pump 3 pressure\"/></Receive_Frames>") != std::string::npos);
   QVERIFY(after.rfind(before.substr(0, before.find("</Receive_Frames>")), 0) == 0);
@@ -142,7 +138,7 @@ void TablesWindowsTest::can_receive_frames_row_operations_and_gap_question() {
   w.show();
   auto* grid = w.grid(0);
   auto text = [&](int row, int col) { return grid->grid_model()->data(cell_index(grid, row, col), Qt::EditRole).toString(); };
-  const std::string before = read_all(s.file("CAN_Rec_Frames.xml"));
+  const std::string before = gs::test::read_bytes(s.file("CAN_Rec_Frames.xml"));
 
   // Delete Row asks first; No leaves the grid as it was, Yes moves the later rows up.
   grid->set_current_cell(2, 3);
@@ -171,7 +167,7 @@ void TablesWindowsTest::can_receive_frames_row_operations_and_gap_question() {
              std::string("The table ends at row 1, whose Cob-ID is empty: row 2 and every row after it will not be "
                          "saved. Save anyway?"));
     QCOMPARE(intercept.last().kind, gs::MessageKind::Question);
-    QCOMPARE(read_all(s.file("CAN_Rec_Frames.xml")), before);
+    QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Frames.xml")), before);
     QVERIFY(w.isVisible());
     QCOMPARE(grid->current_row(), 2);
   }
@@ -181,7 +177,7 @@ void TablesWindowsTest::can_receive_frames_row_operations_and_gap_question() {
     intercept.answer_next(true);
     w.Btn_OK->click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(read_all(s.file("CAN_Rec_Frames.xml")),
+    QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Frames.xml")),
              std::string("<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"));
   }
 }
@@ -193,10 +189,10 @@ void TablesWindowsTest::can_send_frames_cancel_and_reopen() {
   auto* grid = w.grid(0);
   QCOMPARE(grid->grid_model()->columnCount(), 6);
   type_cell(grid, 1, 6, "edited, then abandoned");
-  const std::string before = read_all(s.file("CAN_Send_Frames.xml"));
+  const std::string before = gs::test::read_bytes(s.file("CAN_Send_Frames.xml"));
   w.Btn_Cancel->click();
   QCOMPARE(w.result(), int(QDialog::Rejected));
-  QCOMPARE(read_all(s.file("CAN_Send_Frames.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Frames.xml")), before);
   // Showing again reads the file: the abandoned edit is gone.
   w.show();
   QCOMPARE(grid->grid_model()->data(cell_index(grid, 1, 6), Qt::EditRole).toString(), QString("Motor 1 set point"));
@@ -204,7 +200,7 @@ void TablesWindowsTest::can_send_frames_cancel_and_reopen() {
   MessageInterceptor intercept;
   w.Btn_OK->click();
   QVERIFY(intercept.messages().empty());
-  QCOMPARE(read_all(s.file("CAN_Send_Frames.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Frames.xml")), before);
 }
 
 void TablesWindowsTest::can_grids_have_no_enter_jump() {
@@ -259,12 +255,12 @@ void TablesWindowsTest::snmp_numbering_columns_and_round_trip() {
   QVERIFY(read->grid_model()->setData(cell_index(read, 2, 1), Qt::Checked, Qt::CheckStateRole));
   QCOMPARE(header_of(read, 4), QString("3"));
   // OK writes the file back as it was (hidden Conversion cells included).
-  const std::string before = read_all(s.file("SNMP_Trap.xml"));
+  const std::string before = gs::test::read_bytes(s.file("SNMP_Trap.xml"));
   MessageInterceptor intercept;
   w.Btn_OK->click();
   QVERIFY(intercept.messages().empty());
   QCOMPARE(w.result(), int(QDialog::Accepted));
-  QCOMPARE(read_all(s.file("SNMP_Trap.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("SNMP_Trap.xml")), before);
 }
 
 void TablesWindowsTest::snmp_copy_paste_and_description_clash() {
@@ -276,7 +272,7 @@ void TablesWindowsTest::snmp_copy_paste_and_description_clash() {
   auto text = [](gs::gui::GridEditor* g, int row, int col) {
     return g->grid_model()->data(cell_index(g, row, col), Qt::EditRole).toString();
   };
-  const std::string before = read_all(s.file("SNMP_Trap.xml"));
+  const std::string before = gs::test::read_bytes(s.file("SNMP_Trap.xml"));
   MessageInterceptor intercept;
   // Paste before any copy since the window was shown: 1102.
   read->set_current_cell(5, 2);
@@ -305,7 +301,7 @@ void TablesWindowsTest::snmp_copy_paste_and_description_clash() {
   QCOMPARE(text(read, 5, 11), QString("motorSpeed"));
   w.Btn_OK->click();
   QCOMPARE(intercept.last().text, std::string("Error!! The Descriptions must be all differents"));
-  QCOMPARE(read_all(s.file("SNMP_Trap.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("SNMP_Trap.xml")), before);
   // A bad cell names its row and page.
   type_cell(read, 5, 11, "pumpSpeed");
   type_cell(read, 5, 12, "192.168.1");
@@ -315,7 +311,7 @@ void TablesWindowsTest::snmp_copy_paste_and_description_clash() {
   type_cell(read, 5, 12, "192.168.1.20");
   w.Btn_OK->click();
   QCOMPARE(w.result(), int(QDialog::Accepted));
-  QVERIFY(read_all(s.file("SNMP_Trap.xml")).find("Description=\"pumpSpeed\" IP_Address=\"192.168.1.20\"") !=
+  QVERIFY(gs::test::read_bytes(s.file("SNMP_Trap.xml")).find("Description=\"pumpSpeed\" IP_Address=\"192.168.1.20\"") !=
           std::string::npos);
 }
 
@@ -345,7 +341,7 @@ void TablesWindowsTest::receive_info_fields_and_positions_used_twice() {
   QCOMPARE(w.L_Of[0]->text(), QString("of SNMP"));
   QCOMPARE(w.L_Byte[7]->text(), QString("Byte 8 of frame CAN go to byte"));
   QCOMPARE(w.Edit[1]->text(), QString("1"));
-  const std::string before = read_all(s.file("CAN_Rec_Info.xml"));
+  const std::string before = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
 
   MessageInterceptor intercept;
   // Out of range: the message, the old value kept.
@@ -360,7 +356,7 @@ void TablesWindowsTest::receive_info_fields_and_positions_used_twice() {
   w.Btn_OK->click();
   QCOMPARE(intercept.messages().size(), std::size_t{1});
   QVERIFY(w.isVisible());
-  QCOMPARE(read_all(s.file("CAN_Rec_Info.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), before);
   w.Edit[1]->setText("  NONE ");
   emit w.Edit[1]->editingFinished();
   QCOMPARE(w.Edit[1]->text(), QString("none"));
@@ -379,11 +375,11 @@ void TablesWindowsTest::receive_info_fields_and_positions_used_twice() {
   QCOMPARE(intercept.indices(), std::vector<int>{362});
   QCOMPARE(intercept.last().text,
            std::string("Error!! The Byte 9 is used in COB ID 1025 in Byte 2 and in COB ID 0x182 in Byte 2"));
-  QCOMPARE(read_all(s.file("CAN_Rec_Info.xml")), before);
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), before);
   w.Edit[1]->setText("33");
   w.Btn_OK->click();
   QCOMPARE(w.result(), int(QDialog::Accepted));
-  const std::string after = read_all(s.file("CAN_Rec_Info.xml"));
+  const std::string after = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
   QVERIFY(after.find("<row B1=\"0\" B2=\"65535\" B3=\"2\"") != std::string::npos);
   QVERIFY(after.find("<row B1=\"30\" B2=\"33\" B3=\"65535\"") != std::string::npos);
 }
@@ -398,7 +394,7 @@ void TablesWindowsTest::send_info_without_frames() {
   MessageInterceptor intercept;
   w.Btn_OK->click();
   QVERIFY(intercept.messages().empty());
-  QCOMPARE(read_all(s.file("CAN_Send_Info.xml")), std::string("<Send_Frames_Info/><!--SW_VERSION = 1.110-->"));
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Info.xml")), std::string("<Send_Frames_Info/><!--SW_VERSION = 1.110-->"));
 }
 
 QTEST_MAIN(TablesWindowsTest)

@@ -12,15 +12,10 @@ using gs::gui::MessageInterceptor;
 
 namespace {
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void open_project(gs::test::TestSession& s, const std::string& dimension = "2") {
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
-  gs::test::write_file(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
-  gs::test::write_file(dir / "CAN_Rec_Frames.xml",
+  gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
+  gs::test::write_bytes(dir / "CAN_Rec_Frames.xml",
                        "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"" +
                            dimension + "\" TimeOut=\"100\" Mnemonic=\"\"/></Receive_Frames></PROFINET_to_Receive_CAN>");
   s.state().activate_project("Plant");
@@ -75,7 +70,7 @@ void UpdateDeviceTest::strict_error_writes_nothing_and_opens_nothing() {
   gs::test::TestSession s(34);
   open_project(s, "two");
   const auto bin = s.state().Project_Dir / "bin";
-  gs::test::write_file(bin / "bank1.bin", "earlier build");
+  gs::test::write_bytes(bin / "bank1.bin", "earlier build");
   MessageInterceptor intercept;
   ModalCloser closer;
   closer.arm();
@@ -85,14 +80,14 @@ void UpdateDeviceTest::strict_error_writes_nothing_and_opens_nothing() {
   QCOMPARE(intercept.messages().size(), std::size_t{1});
   QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
   QVERIFY(intercept.last().text.find("CAN_Rec_Frames.xml, row 1, attribute Dimension: \"two\"") != std::string::npos);
-  QCOMPARE(read_all(bin / "bank1.bin"), std::string("earlier build"));
+  QCOMPARE(gs::test::read_bytes(bin / "bank1.bin"), std::string("earlier build"));
   QVERIFY(!fs::exists(bin / "bank2.bin"));
 }
 
 void UpdateDeviceTest::unwritable_bin_is_reported() {
   gs::test::TestSession s(34);
   open_project(s);
-  gs::test::write_file(s.state().Project_Dir / "bin", "a file where the folder should be");
+  gs::test::write_bytes(s.state().Project_Dir / "bin", "a file where the folder should be");
   MessageInterceptor intercept;
   ModalCloser closer;
   closer.arm();
@@ -106,7 +101,7 @@ void UpdateDeviceTest::unwritable_bin_is_reported() {
 void UpdateDeviceTest::cut_tables_are_reported() {
   gs::test::TestSession s(34);
   open_project(s);
-  gs::test::write_file(s.state().Project_Dir / "ParGen.xml",
+  gs::test::write_bytes(s.state().Project_Dir / "ParGen.xml",
                        "<Par_Gen><SNMP_Contact>a contact far longer than sixteen</SNMP_Contact></Par_Gen>");
   MessageInterceptor intercept;
   ModalCloser closer;

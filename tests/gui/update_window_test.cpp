@@ -54,11 +54,6 @@ QString standin_updater() {
   return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../tools/standin-updater");
 }
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 #define REQUIRE_STANDIN()                                                        \
   if (!QFileInfo::exists(standin_updater())) QSKIP("the stand-in updater is not built")
 
@@ -87,7 +82,7 @@ struct UpdateSession {
     QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
   }
   std::string log() const {
-    return read_text(s.exe_dir() / "standin-updater.log");
+    return gs::test::read_bytes(s.exe_dir() / "standin-updater.log");
   }
 };
 
@@ -310,7 +305,7 @@ void UpdateWindowTest::execute_hands_net_flasher_xml_to_the_updater() {
   QVERIFY(intercept.messages().empty());
   QVERIFY(u.w->last_updater_end().succeeded());
   QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater ended (status 0)"));
-  const auto written = read_text(u.s.exe_dir() / "Net_Flasher.xml");
+  const auto written = gs::test::read_bytes(u.s.exe_dir() / "Net_Flasher.xml");
   QVERIFY(written.find("<IP_Address_Dev>10.1.1.1</IP_Address_Dev>") != std::string::npos);
   QVERIFY(written.find("bank2.bin</Ope_FileName><Ope_Start_Address>0x50000</Ope_Start_Address><Ope_Memory_Type>0"
                        "</Ope_Memory_Type><Ope_Bank_Type>2</Ope_Bank_Type><Ope_Read_Back>0</Ope_Read_Back>") !=
@@ -401,7 +396,7 @@ void UpdateWindowTest::update_device_walks_to_the_updater_and_back() {
   REQUIRE_STANDIN();
   gs::test::TestSession s(34);
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
-  gs::test::write_file(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
+  gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
   fs::create_directories(dir / "bin");
   s.state().activate_project("Plant");
   fs::copy_file(standin_updater().toStdString(), gs::update::updater_path(s.exe_dir(), *s.state().product));
@@ -428,13 +423,13 @@ void UpdateWindowTest::update_device_walks_to_the_updater_and_back() {
   QVERIFY(walked);
   QVERIFY(intercept.messages().empty());
   QCOMPARE(s.state().settings.last_ip, std::string("127.0.0.1"));
-  const auto written = read_text(s.exe_dir() / "Net_Flasher.xml");
+  const auto written = gs::test::read_bytes(s.exe_dir() / "Net_Flasher.xml");
   QVERIFY(written.find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>") != std::string::npos);
   for (const char* bank : {"bank1.bin", "bank2.bin"}) {
     QVERIFY(fs::exists(dir / "bin" / bank));
     QVERIFY(written.find(gs::update::path_text(dir / "bin" / bank)) != std::string::npos);
   }
-  QVERIFY(read_text(s.exe_dir() / "standin-updater.log").find(written) != std::string::npos);
+  QVERIFY(gs::test::read_bytes(s.exe_dir() / "standin-updater.log").find(written) != std::string::npos);
 }
 
 QTEST_MAIN(UpdateWindowTest)

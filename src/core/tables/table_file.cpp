@@ -8,18 +8,18 @@ namespace gs::tables {
 
 namespace {
 
-// Row elements of a section holder; nodes of other kinds (comments, text) are not rows.
-std::size_t count_rows(pugi::xml_node holder) {
-  std::size_t n = 0;
-  for (auto row = holder.first_child(); row; row = row.next_sibling())
-    if (row.type() == pugi::node_element) ++n;
-  return n;
+// The element holding a section's rows: the section element under the root, or the root itself
+// for a table without sections. Null when the section is not in the document.
+pugi::xml_node section_holder(const SectionSchema& section, pugi::xml_node root) {
+  if (root.type() != pugi::node_element) return {};
+  return section.name.empty() ? root : root.child(std::string(section.name).c_str());
 }
 
-TableSection read_section(const SectionSchema& section, pugi::xml_node holder, bool present,
-                          const std::shared_ptr<CellStore>& store) {
+// Row i of a section is the i-th child element of its holder; other nodes (comments, text) are
+// not rows.
+TableSection read_section(const SectionSchema& section, pugi::xml_node holder, const std::shared_ptr<CellStore>& store) {
   TableSection out;
-  out.present = present;
+  out.present = static_cast<bool>(holder);
   if (!holder) return out;
   const std::size_t first = store->offsets.size();
   std::size_t count = 0;
@@ -38,13 +38,6 @@ TableSection read_section(const SectionSchema& section, pugi::xml_node holder, b
   return out;
 }
 
-// The element holding a section's rows: the section element under the root, or the root itself
-// for a table without sections.
-pugi::xml_node section_holder(const SectionSchema& section, pugi::xml_node root) {
-  if (root.type() != pugi::node_element) return {};
-  return section.name.empty() ? root : root.child(std::string(section.name).c_str());
-}
-
 // A file that could not be read: its status and a section without rows for each of the table.
 TableFileContent without_rows(const TableSchema& schema, util::XmlLoadResult status) {
   TableFileContent content;
@@ -53,31 +46,20 @@ TableFileContent without_rows(const TableSchema& schema, util::XmlLoadResult sta
   return content;
 }
 
-TableFileContent read_document(const TableSchema& schema, const util::XmlDocument& doc, util::XmlLoadResult status,
-                               std::size_t text_size) {
+TableFileContent read_document(const TableSchema& schema, const util::XmlDocument& doc, util::XmlLoadResult status) {
   if (!status.ok()) return without_rows(schema, std::move(status));
   TableFileContent content;
   content.status = std::move(status);
-  const auto root = doc.root();
-  std::vector<pugi::xml_node> holders;
-  std::size_t cells = 0;
-  for (const auto& section : schema.sections) {
-    holders.push_back(section_holder(section, root));
-    if (holders.back()) cells += count_rows(holders.back()) * section.columns.size();
-  }
   auto store = std::make_shared<CellStore>();
-  store->offsets.reserve(cells);
-  // The values are never longer than the document they come from.
-  store->text.reserve(text_size);
-  for (std::size_t s = 0; s < schema.sections.size(); ++s)
-    content.sections.push_back(read_section(schema.sections[s], holders[s], static_cast<bool>(holders[s]), store));
+  for (const auto& section : schema.sections)
+    content.sections.push_back(read_section(section, section_holder(section, doc.root()), store));
   return content;
 }
 
 TableFileContent read_with_parser(const TableSchema& schema, std::string_view xml_text) {
   util::XmlDocument doc;
   auto status = doc.load_string(xml_text);
-  return read_document(schema, doc, std::move(status), doc.text_size());
+  return read_document(schema, doc, std::move(status));
 }
 
 std::string file_label(const TableSchema& schema) { return "The file " + std::string(schema.file_name); }
@@ -195,7 +177,7 @@ TableFileContent parse_table_text(const TableSchema& schema, std::string_view xm
 TableFileContent read_table_document(const TableSchema& schema, const util::XmlDocument& document) {
   util::XmlLoadResult ok;
   ok.status = util::XmlLoadResult::Status::Ok;
-  return read_document(schema, document, ok, document.text_size());
+  return read_document(schema, document, ok);
 }
 
 LoadResult load_table_content(TableModel& model, const TableFileContent& content) {

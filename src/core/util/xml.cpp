@@ -30,29 +30,21 @@ XmlLoadResult from_pugi(const pugi::xml_parse_result& r, std::string_view text) 
 XmlLoadResult XmlDocument::load_string(std::string_view text) {
   doc_.reset();
   file_text_.clear();
-  text_size_ = 0;
   const auto r = doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
   auto result = from_pugi(r, text);
-  if (result.ok())
-    text_size_ = text.size();
-  else
-    doc_.reset();
+  if (!result.ok()) doc_.reset();
   return result;
 }
 
 XmlLoadResult XmlDocument::load_file(const std::filesystem::path& path) {
   doc_.reset();
   file_text_.clear();
-  text_size_ = 0;
   const auto read = read_xml_text(path, file_text_);
   if (!read.ok()) return read;
   // Parsing in place writes into the text (ends of names, decoded references), so the line of an
   // error is counted in a fresh copy of the file.
   const auto r = doc_.load_buffer_inplace(file_text_.data(), file_text_.size(), kParseOptions, pugi::encoding_auto);
-  if (r) {
-    text_size_ = file_text_.size();
-    return from_pugi(r, {});
-  }
+  if (r) return from_pugi(r, {});
   doc_.reset();
   file_text_.clear();
   const auto original = read_file(path);

@@ -31,8 +31,6 @@ class XmlDocument {
   // text is parsed where it was read, so names and values point into it rather than into a copy.
   XmlLoadResult load_file(const std::filesystem::path& path);
   XmlLoadResult load_string(std::string_view text);
-  // The size of the text the document was loaded from (0 when nothing is loaded).
-  std::size_t text_size() const { return text_size_; }
 
   // The first top-level node (may be a declaration or comment: then element lookups find nothing).
   pugi::xml_node root() const;
@@ -53,7 +51,6 @@ class XmlDocument {
  private:
   pugi::xml_document doc_;
   std::string file_text_;  // the text of a loaded file, which the document's strings point into
-  std::size_t text_size_ = 0;
 };
 
 // Reads the text of an XML file: Ok with the text, Missing when the file does not exist,

@@ -7,33 +7,19 @@ namespace gs::gui {
 namespace {
 
 TableEditorSetup rec_setup() {
-  TableEditorSetup s;
-  s.schema = &tables::can_rec_frames_schema();
-  s.file = &app::ProjectFiles::File_CAN_Rec_Frames;
-  s.texts.title = 296;
-  s.texts.description = 297;
-  s.texts.ok = 298;
-  s.texts.cancel = 299;
-  s.texts.del_row = 300;
-  s.texts.ins_row = 301;
-  s.texts.delete_question = 314;
-  s.width = 860;
-  return s;
+  return {.schema = &tables::can_rec_frames_schema(),
+          .file = &app::ProjectFiles::File_CAN_Rec_Frames,
+          .texts = {.title = 296, .description = 297, .ok = 298, .cancel = 299, .del_row = 300, .ins_row = 301,
+                    .delete_question = 314},
+          .width = 860};
 }
 
 TableEditorSetup send_setup() {
-  TableEditorSetup s;
-  s.schema = &tables::can_send_frames_schema();
-  s.file = &app::ProjectFiles::File_CAN_Send_Frames;
-  s.texts.title = 315;
-  s.texts.description = 316;
-  s.texts.ok = 317;
-  s.texts.cancel = 318;
-  s.texts.del_row = 319;
-  s.texts.ins_row = 320;
-  s.texts.delete_question = 334;
-  s.width = 860;
-  return s;
+  return {.schema = &tables::can_send_frames_schema(),
+          .file = &app::ProjectFiles::File_CAN_Send_Frames,
+          .texts = {.title = 315, .description = 316, .ok = 317, .cancel = 318, .del_row = 319, .ins_row = 320,
+                    .delete_question = 334},
+          .width = 860};
 }
 
 }  // namespace
