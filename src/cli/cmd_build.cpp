@@ -6,25 +6,33 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "core/app/catalog.h"
+#include "core/app/lang_table.h"
+#include "core/app/project_build.h"
 #include "core/app/project_files.h"
 #include "core/image/bank_writer.h"
 #include "core/image/build.h"
+#include "core/util/strings.h"
 
 namespace gs::cli {
 namespace {
 
 const char* const kUsage =
-    "usage: gatesmith-cli build PROJECT [--device-type N]\n"
+    "usage: gatesmith-cli build PROJECT [--device-type N] [--strict]\n"
     "Builds the bank files of the product (DeviceType N, default the build's product) from the\n"
     "project folder PROJECT and writes them into PROJECT/bin (created when missing), all or none.\n"
-    "Prints one line per written file (\"bank1.bin 26624 bytes\"); what did not fit a table or a\n"
-    "field is reported on stderr as a warning.\n"
-    "Exit status: 0 written; 1 a value that must be an integer is not one, or a file could not be\n"
-    "written (the bin folder is left as it was); 2 bad usage, or the product's bank layout is not\n"
-    "built yet.\n";
+    "Prints one line per written file (\"bank1.bin 26624 bytes\").\n"
+    "Warnings go to stderr, one line each (\"warning: ...\"): a value that does not fit its field\n"
+    "or table (cut, wrapped or out of range; the bank holds what the line says), a value that is\n"
+    "not a number where a default is used, a project without ParGen.xml (the gateway would get\n"
+    "the default parameters and the address 0.0.0.0), and every failure that `gatesmith-cli check`\n"
+    "reports. The banks are still written.\n"
+    "--strict: any warning stops the build: nothing is written and the bin folder stays as it was.\n"
+    "Exit status: 0 written; 1 a value that must be an integer is not one, a project file cannot\n"
+    "be read, a file could not be written (the bin folder is left as it was), or a warning under\n"
+    "--strict; 2 bad usage, or the product's bank layout is not built yet.\n";
 
 int run_build(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--device-type"}, {}, kUsage);
+  const auto parsed = parse_args(args, {"--device-type"}, {"--strict"}, kUsage);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
   if (parsed->positionals.size() != 1) return usage_error("build", "needs exactly one project folder");
@@ -33,15 +41,21 @@ int run_build(const std::vector<std::string>& args) {
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;
   if (!std::filesystem::is_directory(project, ec))
-    return usage_error("build", "\"" + project.string() + "\" is not a project folder");
+    return usage_error("build", util::quoted(project.string()) + " is not a project folder");
 
   const int device_type = product->device_type;
   auto image = std::make_unique<image::ParameterImage>();
-  const auto built = image::Build_Bank_Image(*image, device_type, app::Set_Files(device_type, project));
+  const app::LangTable texts;  // the check's messages in English
+  const auto built = app::build_project(*image, *product, project, app::Set_Files(device_type, project), texts);
   for (const auto& w : built.warnings) std::cerr << "warning: " << w.text << "\n";
   if (!built.built()) {
     std::cerr << "gatesmith-cli build: " << built.error.text << "\n";
     return built.status == image::BuildOutcome::Status::Stopped ? 1 : kExitUsage;
+  }
+  if (parsed->has("--strict") && !built.warnings.empty()) {
+    std::cerr << "gatesmith-cli build: --strict: " << built.warnings.size()
+              << (built.warnings.size() == 1 ? " warning" : " warnings") << "; no bank file was written.\n";
+    return 1;
   }
   const auto written = image::Write_Bank_Files(*image, device_type, project / "bin");
   if (!written.ok) {

@@ -19,6 +19,7 @@
 #include "core/mbus/hex_text.h"
 #include "core/mbus/telegram.h"
 #include "core/util/files.h"
+#include "core/util/strings.h"
 #include "core/util/text_encoding.h"
 
 namespace gs::cli {
@@ -217,21 +218,7 @@ std::string json_document(const std::vector<Telegram>& telegrams) {
 
 // Meter texts can carry control characters; they are shown as \xNN so that nothing a meter
 // sends can steer the terminal.
-std::string printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out.append(buf);
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out;
-}
+using util::printable;
 
 std::string listing(const std::vector<Telegram>& telegrams) {
   std::ostringstream out;

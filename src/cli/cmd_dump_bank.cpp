@@ -12,13 +12,15 @@ namespace gs::cli {
 namespace {
 
 const char* const kUsage =
-    "usage: gatesmith-cli dump-bank FILE [--device-type N]\n"
+    "usage: gatesmith-cli dump-bank FILE [--device-type N] [--show-secrets]\n"
     "Lists a bank file (bank1.bin, bank2.bin, ...) as the product's firmware reads it: the general\n"
     "block field by field (offset, name, value) with its checksum (\"ok\" or the expected value),\n"
-    "and the used records of each table. The file's name selects its layout.\n";
+    "and the used records of each table, at most as many as the table holds (bytes beyond are\n"
+    "counted). The file's name selects its layout.\n"
+    "The SNMPv3 pass phrases are shown as their length only; --show-secrets shows them.\n";
 
 int run_dump_bank(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--device-type"}, {}, kUsage);
+  const auto parsed = parse_args(args, {"--device-type"}, {"--show-secrets"}, kUsage);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
   if (parsed->positionals.size() != 1) return usage_error("dump-bank", "needs exactly one bank file");
@@ -33,7 +35,7 @@ int run_dump_bank(const std::vector<std::string>& args) {
     return 1;
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
-  const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type);
+  const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type, parsed->has("--show-secrets"));
   if (dump.status != image::DumpOutcome::Status::Listed) return usage_error("dump-bank", dump.error.text);
   std::cout << dump.text;
   return 0;

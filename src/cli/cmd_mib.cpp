@@ -15,8 +15,11 @@ const char* const kUsage =
     "usage: gatesmith-cli mib PROJECT -o FILE [--smiv2] [--device-type N]\n"
     "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE (replacing it).\n"
     "--smiv2 writes the same objects in a form that strict SMIv2 compilers accept.\n"
-    "Exit status: 0 written, 1 FILE cannot be written, 2 bad arguments, a PROJECT that is not a\n"
-    "folder, or a product without the SNMP MIB step.\n";
+    "Each enabled row's Description is its object's name; a Description that is not a valid name\n"
+    "(letters and digits, the first a lowercase letter) stops the command, naming the row.\n"
+    "Exit status: 0 written, 1 FILE cannot be written or a Description is not a valid name (nothing\n"
+    "is written), 2 bad arguments, a PROJECT that is not a folder, or a product without the SNMP\n"
+    "MIB step.\n";
 
 int run_mib(const std::vector<std::string>& args) {
   const auto parsed = parse_args(args, {"-o", "--output", "--device-type", "--exe-dir"}, {"--smiv2"}, kUsage);
@@ -37,6 +40,10 @@ int run_mib(const std::vector<std::string>& args) {
 
   const auto files = app::Set_Files(product->device_type, project);
   const auto objects = descfiles::read_mib_objects(files.File_SNMP_Trap);
+  if (const auto invalid = descfiles::invalid_description(objects)) {
+    std::cerr << "gatesmith-cli mib: " << *invalid << "\n";
+    return 1;
+  }
   const auto dialect = parsed->has("--smiv2") ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic;
   const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect));
   if (!error.empty()) {

@@ -9,3 +9,6 @@ set_tests_properties(cli.mib.product_without_step PROPERTIES WILL_FAIL TRUE)
 add_test(NAME cli.mib.not_a_folder
   COMMAND $<TARGET_FILE:gatesmith-cli> mib ${GS_MIB_PROJECT}/SNMP_Trap.xml -o ${CMAKE_CURRENT_BINARY_DIR}/none.mib)
 set_tests_properties(cli.mib.not_a_folder PROPERTIES WILL_FAIL TRUE)
+add_test(NAME cli.mib.description_not_a_name
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/scripts/mib_bad_description.sh $<TARGET_FILE:gatesmith-cli>
+          ${PROJECT_SOURCE_DIR}/examples/can-snmp-34 ${CMAKE_CURRENT_BINARY_DIR}/mib-bad-description)

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/image/can_family.h"
 #include "core/image/general_block.h"
+#include "core/image/pargen_source.h"
 #include "core/image/snmp_tables.h"
 #include "image_support.h"
 
@@ -34,7 +38,9 @@ TEST(ImageCanFamily, EmptyProduct34Project) {
   ImageProject p;  // no ParGen.xml, no table files
   const auto out = p.build(34);
   ASSERT_TRUE(out.built()) << out.error.text;
-  EXPECT_TRUE(out.warnings.empty());
+  // The gateway would get the address 0.0.0.0: said once, as the only warning.
+  ASSERT_EQ(out.warnings.size(), 1u);
+  EXPECT_EQ(out.warnings[0].text, missing_pargen_warning());
   const auto b1 = p.bank(BufferId::A);
   ASSERT_EQ(b1.size(), 26624u);
   EXPECT_EQ(p.bank(BufferId::B).size(), 0u);
@@ -382,7 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "<Receive_Frames_Info><row B1=\"1\" B2=\"2\" B3=\"3\"/><row B1=\"4\" B2=\"5x\" B3=\"6\"/></Receive_Frames_Info>",
                    "CAN_Rec_Info.xml, row 2, attribute B2: \"5x\""},
         StrictCase{"malformed_file", "CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"1\"></Receive_Frames_Info>",
-                   "CAN_Rec_Info.xml is not a well-formed XML document"}),
+                   "CAN_Rec_Info.xml is not a well-formed XML document"},
+        StrictCase{"control_characters_shown_escaped", "CAN_Rec_Frames.xml",
+                   gs::test::rec_frames(rec_row("1\x1B[2J", "2.0A (11 bits)", "1", "0")),
+                   "attribute Cob_Id: \"1\\x1B[2J\" is not a valid integer value"},
+        // A well-formed file without its table's section would build the table empty.
+        StrictCase{"frames_without_their_section", "CAN_Send_Frames.xml",
+                   "<PROFINET_to_Send_CAN><Receive_Frames><row Cob_Id=\"1\"/></Receive_Frames></PROFINET_to_Send_CAN>",
+                   "CAN_Send_Frames.xml does not hold this table"},
+        StrictCase{"snmp_trap_without_its_sections", "SNMP_Trap.xml", "<SNMP_Trap><Read/></SNMP_Trap>",
+                   "SNMP_Trap.xml does not hold this table"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageStrict, PositionsBeyondTheDimensionAreNotRead) {
@@ -490,8 +505,11 @@ TEST(ImageSnmpTables, LongTextsAreCutAtTheirField) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r0[12]), 16), "abcdefghijklmnop");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r0[28]), 16), "0123456789abcdef");
   EXPECT_EQ(r0[44], 0);
-  ASSERT_EQ(out.warnings.size(), 1u);
-  EXPECT_NE(out.warnings[0].text.find("SNMP_Trap_Read row 1: Community_Name"), std::string::npos) << out.warnings[0].text;
+  std::string all;
+  for (const auto& w : out.warnings) all += w.text + "\n";
+  EXPECT_NE(all.find("SNMP_Trap_Read row 1, attribute Community_Name \"abcdefghijklmnopq\" is longer than its field of 16"),
+            std::string::npos) << all;
+  EXPECT_EQ(all.find("Description"), std::string::npos) << all;  // 16 characters fit
 }
 
 // ---- Capacities -------------------------------------------------------------------------------
@@ -536,6 +554,121 @@ TEST(ImageCapacity, OversizedProjectIsCutAtTheTablesAndReported) {
   EXPECT_NE(all.find("44 enabled rows of SNMP_Trap_Read"), std::string::npos) << all;
   EXPECT_NE(all.find("44 enabled rows of SNMP_Trap_Write"), std::string::npos) << all;
   EXPECT_NE(all.find("PROFINET_NAME_STA"), std::string::npos) << all;
-  EXPECT_NE(all.find("SNMP_VER3_PRIVACY holds 100 hexadecimal bytes"), std::string::npos) << all;
-  EXPECT_NE(all.find("SNMP_Trap_Read row 256: Description"), std::string::npos) << all;
+  EXPECT_NE(all.find("SNMP_VER3_PRIVACY holds 100 bytes"), std::string::npos) << all;
+  EXPECT_NE(all.find("SNMP_Trap_Read row 256, attribute Description"), std::string::npos) << all;
+}
+
+// ---- Values that do not fit their fields ------------------------------------------------------
+
+// A hand-edited value the compiler cannot store as written: the bank holds what it always held
+// (the low-order bits, the default for a text that is not a number), and a warning says so.
+struct FitCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string warning;                                           // a warning must hold this
+  std::function<void(const gs::test::ImageProject&)> bytes;  // the bank as before
+};
+
+class ImageFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(ImageFit, WarnsAndKeepsTheBytes) {
+  const auto& c = GetParam();
+  ImageProject p;
+  p.write("ParGen.xml", pargen(key("CAN_BAUDRATE", "5")));
+  for (const auto& [file, content] : c.files) p.write(file, content);
+  const auto out = p.build(34);
+  ASSERT_TRUE(out.built()) << out.error.text;
+  std::string all;
+  for (const auto& w : out.warnings) all += w.text + "\n";
+  ASSERT_EQ(out.warnings.size(), 1u) << all;
+  EXPECT_EQ(out.warnings[0].kind, gs::MessageKind::Warning);
+  EXPECT_NE(all.find(c.warning), std::string::npos) << all;
+  c.bytes(p);
+}
+
+std::span<const std::uint8_t> frame0(const ImageProject& p) { return p.bank(BufferId::B).subspan(0, 32); }
+std::span<const std::uint8_t> read0(const ImageProject& p) { return p.bank(BufferId::A).subspan(2048, 48); }
+
+const std::string kSnmpRowStart = R"(Enable="Y" Community_Name="c" Type="Int" NumBits="8" IP_Address="10.0.0.1" )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageFit,
+    testing::Values(
+        FitCase{"ip_part_300",
+                {{"ParGen.xml", pargen(key("PROFINET_IP1", "300"))}},
+                "ParGen.xml: PROFINET_IP1 \"300\" is outside the range of its field (0 to 255): the bank holds 44.",
+                [](const ImageProject& p) { EXPECT_EQ(p.bank(BufferId::A)[40], 44); }},
+        FitCase{"port_minus_one",
+                {{"ParGen.xml", pargen(key("PROFINET_PORT", "-1"))}},
+                "ParGen.xml: PROFINET_PORT \"-1\" is outside the range of its field (0 to 65535): the bank holds 65535.",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A), 104), 65535u); }},
+        FitCase{"port_not_a_number",
+                {{"ParGen.xml", pargen(key("PROFINET_PORT", "20O0"))}},
+                "ParGen.xml: PROFINET_PORT \"20O0\" is not a number: its default, 2000, is used.",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A), 104), 2000u); }},
+        FitCase{"cob_id_0x800_on_11_bits",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("0x800", "2.0A (11 bits)", "1", "0"))}},
+                "CAN_Rec_Frames.xml, row 1, attribute Cob_Id \"0x800\" is outside the range of its field (0 to 2047)",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0x800u); }},
+        FitCase{"cob_id_beyond_29_bits",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("0x20000000", "2.0B (29 bits)", "1", "0"))}},
+                "(0 to 536870911)",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0xA0000000u); }},
+        FitCase{"cob_id_minus_one",
+                {{"CAN_Send_Frames.xml", gs::test::send_frames(send_row("-1", "2.0A (11 bits)", "1", "On Timer", "5"))}},
+                "CAN_Send_Frames.xml, row 1, attribute Cob_Id \"-1\" is outside",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0xFFFFFFFFu); }},
+        FitCase{"dimension_minus_one",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "-1", "0"))}},
+                "attribute Dimension \"-1\" is outside the range of its field (0 to 8): the bank holds 255.",
+                [](const ImageProject& p) { EXPECT_EQ(frame0(p)[14], 255); }},
+        FitCase{"dimension_nine",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "9", "0"))}},
+                "attribute Dimension \"9\" is outside the range of its field (0 to 8)",
+                [](const ImageProject& p) { EXPECT_EQ(frame0(p)[14], 9); }},
+        FitCase{"timeout_minus_one",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "1", "-1"))}},
+                "attribute TimeOut \"-1\" is outside the range of its field (0 to 4294967295)",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 8), 0xFFFFFFFFu); }},
+        FitCase{"info_position_beyond_16_bits",
+                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "1", "0"))},
+                 {"CAN_Rec_Info.xml", gs::test::info("Receive_Frames_Info", gs::test::info_row(70000))}},
+                "CAN_Rec_Info.xml, row 1, attribute B1 \"70000\" is outside the range of its field (0 to 65535): the bank holds 4464.",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(frame0(p), 16), 4464u); }},
+        FitCase{"snmp_position_with_trailing_text",
+                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="12abc" Bit="0")"), "")}},
+                "SNMP_Trap.xml, SNMP_Trap_Read row 1, attribute Position \"12abc\" is not a number: its default, 0, is used.",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(read0(p), 0), 0u); }},
+        FitCase{"snmp_position_beyond_the_exchange_area",
+                {{"SNMP_Trap.xml", gs::test::snmp_trap("", read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1024" Bit="0")"))}},
+                "SNMP_Trap_Write row 1, attribute Position \"1024\" is outside the range of its field (0 to 1023)",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A).subspan(2048 + 12288, 48), 0), 1024u); }},
+        FitCase{"snmp_time_minus_one",
+                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="1" Bit="0" Time="-1")"), "")}},
+                "attribute Time \"-1\" is outside",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 8), 0xFFFFFFFFu); }},
+        FitCase{"snmp_ip_part_300",
+                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1" Bit="0" IP_Address="300.1.2.3")"), "")}},
+                "attribute IP_Address \"300.1.2.3\" is not an IPv4 address: the bank holds 0.1.2.3.",
+                [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 44), 0x00010203u); }},
+        FitCase{"snmp_string_bytes_beyond_the_field",
+                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Type="String" NumBits="9000" Position="1" Bit="0" IP_Address="10.0.0.1")"), "")}},
+                "attribute NumBits 72000 is outside the range of its field (0 to 65535): the bank holds 6464.",
+                [](const ImageProject& p) { EXPECT_EQ(u16_at(read0(p), 4), 6464u); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pass phrase never appears in a message: a phrase longer than its field is named by its key.
+TEST(ImageFit, LongPassPhrasesAreNamedNeverShown) {
+  ImageProject p;
+  const std::string auth = "authPhraseSecret-123", priv = "privPhraseSecret-456";
+  p.write("ParGen.xml", pargen(key("SNMP_VERSION3", "1") + key("SNMP_VER3_SECURITY_LEVEL", "AUTH PRIV") +
+                               key("SNMP_VER3_AUTHORITY", auth) + key("SNMP_VER3_PRIVACY", priv)));
+  const auto out = p.build(34);
+  ASSERT_TRUE(out.built());
+  std::string all;
+  for (const auto& w : out.warnings) all += w.text + "\n";
+  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_AUTHORITY is longer than its field of 16 characters"), std::string::npos) << all;
+  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_PRIVACY is longer than its field of 16 characters"), std::string::npos) << all;
+  for (const auto& phrase : {auth, priv}) EXPECT_EQ(all.find(phrase.substr(0, 10)), std::string::npos) << all;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&p.image->general[508]), 16), auth.substr(0, 16));
 }

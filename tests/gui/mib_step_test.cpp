@@ -26,7 +26,31 @@ class MibStepTest : public QObject {
   void cancelled_dialog_writes_nothing();
   void smiv2_form_from_the_save_step();
   void unwritable_file_is_reported();
+  void description_that_is_no_name_writes_nothing();
 };
+
+// A Description that is not an object name would break the module: the step names the row and
+// writes nothing, as `gatesmith-cli mib` does.
+void MibStepTest::description_that_is_no_name_writes_nothing() {
+  gs::test::TestSession s(34);
+  const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
+  gs::test::write_bytes(dir / "SNMP_Trap.xml",
+                       "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/></SNMP_Trap_Read>"
+                       "<SNMP_Trap_Write><row Enable=\"N\" Description=\"bad name\"/>"
+                       "<row Enable=\"Y\" Description=\"x&quot; ::= { iso 1 }&#10;END\"/></SNMP_Trap_Write></SNMP_Trap>");
+  s.state().activate_project("Plant");
+  const auto file = s.state().Project_Dir / "gateway.mib";
+  MessageInterceptor intercept;
+  intercept.next_save_file_name(QString::fromStdString(file.string()));
+  s.main().step_button(Step::SNMP_MIB)->click();
+  QVERIFY(!fs::exists(file));
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
+  QCOMPARE(intercept.last().text,
+           std::string("SNMP_Trap.xml, SNMP_Trap_Write row 2: the Description \"x\" ::= { iso 1 }\\x0AEND\" is not a valid "
+                       "object name (letters \"a\"..\"z\", \"A\"..\"Z\" and digits, the first a lowercase letter). "
+                       "No MIB file was written."));
+}
 
 void MibStepTest::overwrite_question_no_then_yes() {
   gs::test::TestSession s(34);

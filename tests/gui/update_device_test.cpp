@@ -43,7 +43,8 @@ class UpdateDeviceTest : public QObject {
   void writes_the_banks_then_opens_the_update_window();
   void strict_error_writes_nothing_and_opens_nothing();
   void unwritable_bin_is_reported();
-  void cut_tables_are_reported();
+  void warnings_ask_before_going_on();
+  void project_without_pargen_asks_first();
   void product_without_builder_says_so();
 };
 
@@ -98,19 +99,56 @@ void UpdateDeviceTest::unwritable_bin_is_reported() {
   QVERIFY(intercept.last().text.find("not a folder") != std::string::npos);
 }
 
-void UpdateDeviceTest::cut_tables_are_reported() {
+// Warnings are asked about before anything is written: No writes nothing and opens nothing, Yes
+// writes the banks as built and goes on to the update window.
+void UpdateDeviceTest::warnings_ask_before_going_on() {
+  for (const bool yes : {false, true}) {
+    gs::test::TestSession s(34);
+    open_project(s);
+    gs::test::write_bytes(s.state().Project_Dir / "ParGen.xml",
+                         "<Par_Gen><PROFINET_IP1>300</PROFINET_IP1>"
+                         "<SNMP_Contact>a contact far longer than sixteen</SNMP_Contact></Par_Gen>");
+    MessageInterceptor intercept;
+    intercept.answer_next(yes);
+    ModalCloser closer;
+    closer.arm();
+    s.main().step_button(Step::CreateBin)->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!intercept.messages().empty());
+    const auto question = intercept.messages().front();
+    QCOMPARE(question.kind, gs::MessageKind::Warning);
+    for (const char* part : {"PROFINET_IP1 \"300\" is outside the range of its field (0 to 255): the bank holds 44.",
+                             "SNMP_Contact", "ParGen.xml does not pass its check: ",
+                             "Write the banks and go on to the update anyway?"})
+      QVERIFY2(question.text.find(part) != std::string::npos, question.text.c_str());
+    const auto bank1 = s.state().Project_Dir / "bin" / "bank1.bin";
+    QCOMPARE(fs::exists(bank1), yes);
+    QCOMPARE(closer.seen.isEmpty(), !yes || !s.main().windows().find("TFBootTCP"));
+    if (yes) QCOMPARE(static_cast<int>(gs::test::read_bytes(bank1)[40]), 44);
+  }
+}
+
+// A project without ParGen.xml would give the gateway the address 0.0.0.0: the step says so
+// first and stops on No.
+void UpdateDeviceTest::project_without_pargen_asks_first() {
   gs::test::TestSession s(34);
   open_project(s);
-  gs::test::write_bytes(s.state().Project_Dir / "ParGen.xml",
-                       "<Par_Gen><SNMP_Contact>a contact far longer than sixteen</SNMP_Contact></Par_Gen>");
+  fs::remove(s.state().Project_Dir / "ParGen.xml");
   MessageInterceptor intercept;
+  intercept.answer_next(false);
   ModalCloser closer;
   closer.arm();
   s.main().step_button(Step::CreateBin)->click();
-  QVERIFY(!intercept.messages().empty());
-  QCOMPARE(intercept.messages().front().kind, gs::MessageKind::Warning);
-  QVERIFY(intercept.messages().front().text.find("SNMP_Contact") != std::string::npos);
-  QVERIFY(fs::exists(s.state().Project_Dir / "bin" / "bank1.bin"));
+  QCoreApplication::processEvents();
+  QVERIFY(closer.seen.isEmpty());
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  const auto& text = intercept.last().text;
+  QVERIFY2(text.rfind("The project has no ParGen.xml: the gateway gets the default parameters and the IP address "
+                      "0.0.0.0",
+                      0) == 0,
+           text.c_str());
+  QVERIFY2(text.find("go on to the update anyway?") != std::string::npos, text.c_str());
+  QVERIFY(!fs::exists(s.state().Project_Dir / "bin"));
 }
 
 void UpdateDeviceTest::product_without_builder_says_so() {

@@ -26,27 +26,37 @@ const std::array kFileChecks = {
 
 std::span<const FileCheck> file_checks() { return kFileChecks; }
 
+const FileCheck* file_check_of(std::string_view file_name) {
+  for (const auto& entry : kFileChecks)
+    if (entry.file_name == file_name) return &entry;
+  return nullptr;
+}
+
 std::vector<FileFailure> check_project(const CatalogEntry& product, const std::filesystem::path& project_dir,
                                        const LangTable& texts) {
   std::vector<FileFailure> failures;
   const auto files = Set_Files(product.device_type, project_dir);
   for (const auto name : project_file_names(product.device_type)) {
-    for (const auto& entry : kFileChecks) {
-      if (entry.file_name != name) continue;
-      const auto path = project_dir / std::string(name);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) continue;
-      util::XmlDocument doc;
-      const auto loaded = doc.load_file(path);
-      if (loaded.status == util::XmlLoadResult::Status::Malformed) {
-        failures.push_back({std::string(name),
-                            Message{-1, "not well-formed XML (line " + std::to_string(loaded.line) + ": " +
-                                            loaded.error + ")"}});
-      } else if (!loaded.ok()) {
-        failures.push_back({std::string(name), Message{-1, "cannot be read"}});
-      } else if (auto m = entry.check(FileCheckContext{product, files, texts, path, doc})) {
+    const auto path = project_dir / std::string(name);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) continue;
+    // Every file the build reads is loaded here too, checked or not: what stops the build is
+    // reported by the check as well.
+    if (!std::filesystem::is_regular_file(status)) {
+      failures.push_back({std::string(name), Message{-1, "is not a file"}});
+      continue;
+    }
+    util::XmlDocument doc;
+    const auto loaded = doc.load_file(path);
+    if (loaded.status == util::XmlLoadResult::Status::Malformed) {
+      failures.push_back({std::string(name), Message{-1, "not well-formed XML (line " + std::to_string(loaded.line) +
+                                                             ": " + loaded.error + ")"}});
+    } else if (!loaded.ok()) {
+      failures.push_back({std::string(name), Message{-1, "cannot be read"}});
+    } else if (const auto* entry = file_check_of(name)) {
+      if (auto m = entry->check(FileCheckContext{product, files, texts, path, doc}))
         failures.push_back({std::string(name), std::move(*m)});
-      }
     }
   }
   return failures;

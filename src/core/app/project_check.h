@@ -47,10 +47,11 @@ struct FileFailure {
   Message message;
 };
 
-// Runs the check of every file the product has (in Set_Files order) that exists in the project
-// folder and has a registered check. A file that is not well-formed XML fails with
-// "not well-formed XML (line L: reason)"; one that cannot be read with "cannot be read".
-// Returns every failure, in file order.
+// Runs over every file the product has (in Set_Files order) that exists in the project folder: a
+// folder (or anything but a file) in a file's place fails with "is not a file", a file that is
+// not well-formed XML with "not well-formed XML (line L: reason)", one that cannot be read with
+// "cannot be read" (each of these stops the build); a file with a registered check is then put
+// through it. Returns every failure, in file order.
 std::vector<FileFailure> check_project(const CatalogEntry& product, const std::filesystem::path& project_dir,
                                        const LangTable& texts);
 

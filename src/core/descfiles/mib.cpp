@@ -16,13 +16,26 @@ constexpr std::size_t kMaxObjects = 256;
 // Section 0 of SNMP_Trap.xml is the read table, section 1 the write table.
 std::vector<MibObject> objects_of(const tables::TableSection& section) {
   std::vector<MibObject> objects;
+  std::size_t row_number = 0;
   for (const auto& row : section.rows) {
+    ++row_number;
     const auto enable = row.get("Enable");
     if (!enable || util::to_upper_ascii(*enable) != "Y") continue;
     if (objects.size() == kMaxObjects) break;
-    objects.push_back({row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT"});
+    objects.push_back({row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT",
+                       row_number});
   }
   return objects;
+}
+
+std::optional<std::string> invalid_in(const std::vector<MibObject>& objects, std::string_view section) {
+  for (const auto& o : objects)
+    if (!tables::snmp_description_ok(o.description))
+      return "SNMP_Trap.xml, " + std::string(section) + " row " + std::to_string(o.row) + ": the Description " +
+             util::quoted(o.description) +
+             " is not a valid object name (letters \"a\"..\"z\", \"A\"..\"Z\" and digits, the first a lowercase "
+             "letter). No MIB file was written.";
+  return std::nullopt;
 }
 
 std::string object_name(const MibObject& o, const char* numbered_prefix, std::size_t index) {
@@ -197,6 +210,11 @@ std::vector<std::string> smiv2(const MibObjects& objects) {
 MibObjects read_mib_objects(const std::filesystem::path& snmp_trap_file) {
   const auto content = tables::read_table_file(tables::snmp_trap_schema(), snmp_trap_file);
   return {objects_of(content.section(0)), objects_of(content.section(1))};
+}
+
+std::optional<std::string> invalid_description(const MibObjects& objects) {
+  if (auto m = invalid_in(objects.read, "SNMP_Trap_Read")) return m;
+  return invalid_in(objects.write, "SNMP_Trap_Write");
 }
 
 std::vector<std::string> mib_lines(const MibObjects& objects, MibDialect dialect) {

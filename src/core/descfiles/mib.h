@@ -2,6 +2,7 @@
 // The SNMP MIB module of a project: the fixed object tree of the gateway's agent plus one object
 // per enabled read and write row of SNMP_Trap.xml and one notification per enabled read row.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace gs::descfiles {
 struct MibObject {
   std::string description;  // the object's name in the module; empty gives a numbered name
   bool integer = false;     // "INT" type; an octet string otherwise
+  std::size_t row = 0;      // the row of its section in SNMP_Trap.xml, from 1
 };
 
 struct MibObjects {
@@ -20,6 +22,12 @@ struct MibObjects {
 // Reads the two object lists. A missing file gives empty lists; rows are taken when their Enable
 // attribute is "Y" in any letter case (a row without Enable is left out); at most 256 per list.
 MibObjects read_mib_objects(const std::filesystem::path& snmp_trap_file);
+
+// The module takes each description as an object name as it stands, so a description that is
+// not one (the name rule of the SNMP access check: letters and digits, the first a lowercase
+// letter) would break the module. The message for the first such object, naming its row;
+// nothing when every description is a valid name or empty.
+std::optional<std::string> invalid_description(const MibObjects& objects);
 
 enum class MibDialect {
   Classic,  // the module our users' managers already know, line for line

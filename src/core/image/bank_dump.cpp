@@ -110,8 +110,16 @@ std::string field_name(const Family& family, int device_type, const FieldDef& f)
   return std::to_string(f.width * 8) + "-bit";
 }
 
+// A secret field as a listing shows it by default: its length only.
+std::string hidden_value(std::span<const std::uint8_t> block, const FieldDef& f) {
+  const auto bytes = block.subspan(f.offset, f.size());
+  std::size_t length = bytes.size();
+  while (length > 0 && bytes[length - 1] == 0) --length;
+  return length == 0 ? std::string("empty") : "hidden, " + std::to_string(length) + " bytes";
+}
+
 void list_block(std::ostream& out, const Family& family, int device_type, std::span<const std::uint8_t> block,
-                const char* title, std::size_t at) {
+                const char* title, std::size_t at, bool show_secrets) {
   out << title << " at " << at << " (" << General_Block_Size << " bytes)\n";
   char line[64];
   for (const auto& f : general_block_layout()) {
@@ -131,7 +139,8 @@ void list_block(std::ostream& out, const Family& family, int device_type, std::s
     }
     std::string name = field_name(family, device_type, f);
     if (name.size() < 44) name.resize(44, ' ');
-    out << line << name << "  " << field_value(block, f) << "\n";
+    const bool hidden = !show_secrets && family.secret_field && family.secret_field(device_type, f.offset);
+    out << line << name << "  " << (hidden ? hidden_value(block, f) : field_value(block, f)) << "\n";
   }
 }
 
@@ -208,9 +217,23 @@ void list_frames(std::ostream& out, std::span<const std::uint8_t> table, std::si
     out << "  " << table.size() % Frame_Record_Size << " bytes after the last whole record\n";
 }
 
+// The most a section can hold: a table whose size follows the project ends at its capacity.
+std::size_t section_limit(const BankSection& s) {
+  if (s.size) return s.size;
+  switch (s.kind) {
+    case SectionKind::FrameTable: return Frame_Table_Capacity * Frame_Record_Size;
+    case SectionKind::SnmpReadTable:
+    case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
+    case SectionKind::GeneralBlock:
+    case SectionKind::SecondGeneralBlock: return General_Block_Size;
+  }
+  return 0;
+}
+
 }  // namespace
 
-DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file_name, int device_type) {
+DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file_name, int device_type,
+                      bool show_secrets) {
   DumpOutcome result;
   const Family* family = family_of(device_type);
   if (!family || !family->sections) {
@@ -242,14 +265,15 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
   std::size_t end = 0;
   for (const auto& s : sections) {
     const std::size_t avail = s.offset < bytes.size() ? bytes.size() - s.offset : 0;
-    const std::size_t size = s.size ? std::min(s.size, avail) : avail;
+    const std::size_t size = std::min(section_limit(s), avail);
     const auto part = bytes.subspan(std::min(s.offset, bytes.size()), size);
     end = std::max(end, s.offset + size);
     switch (s.kind) {
       case SectionKind::GeneralBlock:
       case SectionKind::SecondGeneralBlock:
         list_block(out, *family, device_type, part,
-                   s.kind == SectionKind::GeneralBlock ? "General block" : "Second general block", s.offset);
+                   s.kind == SectionKind::GeneralBlock ? "General block" : "Second general block", s.offset,
+                   show_secrets);
         if (part.size() >= gb::SNMP_Write_Count.end()) {
           snmp_counts[0] = get_number(part, gb::SNMP_Read_Count);
           snmp_counts[1] = get_number(part, gb::SNMP_Write_Count);
@@ -261,7 +285,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::FrameTable: list_frames(out, part, s.offset); break;
     }
   }
-  if (bytes.size() > end) out << bytes.size() - end << " bytes after the last section of the bank\n";
+  if (bytes.size() > end)
+    out << bytes.size() - end << " bytes after the last section of the bank (beyond what the gateway reads), not listed\n";
   result.text = out.str();
   return result;
 }

@@ -19,7 +19,10 @@ struct DumpOutcome {
 };
 
 // `file_name` ("bank1.bin") selects the layout among the product's bank files. The bytes are read
-// only where they exist: a short file lists what it holds and says where it ends.
-DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file_name, int device_type);
+// only where they exist: a short file lists what it holds and says where it ends; a table is
+// listed up to its capacity, and what lies beyond the bank's sections is counted, not listed.
+// Secret fields (the SNMPv3 pass phrases) show only their length unless `show_secrets`.
+DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file_name, int device_type,
+                      bool show_secrets = false);
 
 }  // namespace gs::image

@@ -38,22 +38,28 @@ WriteOutcome Write_Bank_Files(const ParameterImage& image, int device_type, cons
   const std::string kept = " No bank file was changed.";
 
   std::error_code ec;
+  bool created_bin = false;
   if (!std::filesystem::is_directory(bin_dir, ec)) {
     if (std::filesystem::exists(bin_dir, ec))
       return failure("The bin folder " + bin_dir.string() + " cannot be used: it is not a folder." + kept);
     std::filesystem::create_directories(bin_dir, ec);
     if (ec) return failure("The bin folder " + bin_dir.string() + " cannot be created: " + ec.message() + "." + kept);
+    created_bin = true;
   }
 
   struct Pending {
     std::filesystem::path temp, target;
   };
   std::vector<Pending> pending;
-  auto discard = [&pending] {
+  // A failed build leaves the folder as it found it: the temporary files go, and so does a bin
+  // folder this build created (only while it is empty: remove() leaves a folder with files).
+  auto discard = [&pending, &bin_dir, created_bin] {
     for (const auto& p : pending) {
       std::error_code ignore;
       std::filesystem::remove(p.temp, ignore);
     }
+    std::error_code ignore;
+    if (created_bin) std::filesystem::remove(bin_dir, ignore);
   };
 
   WriteOutcome out;

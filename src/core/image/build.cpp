@@ -2,6 +2,7 @@
 
 #include "core/image/families.h"
 #include "core/util/int_text.h"
+#include "core/util/strings.h"
 
 namespace gs::image {
 
@@ -11,13 +12,54 @@ void BuildContext::warn(std::string text) {
 
 void BuildContext::stop(std::string text) const { throw BuildStop{Message{-1, std::move(text), MessageKind::Error}}; }
 
+std::string ValueOrigin::describe() const {
+  std::string out(file);
+  if (row == 0) return out + ": " + std::string(name);
+  out += ", ";
+  if (!section.empty()) out += std::string(section) + " ";
+  return out + "row " + std::to_string(row) + ", attribute " + std::string(name);
+}
+
+namespace {
+
+// The value as a message shows it: the file's text when there is one, never a pass phrase.
+std::string shown_value(const ValueOrigin& origin, std::int64_t value) {
+  if (origin.secret) return "";
+  return " " + (origin.text ? util::quoted(*origin.text) : std::to_string(value));
+}
+
+}  // namespace
+
+void BuildContext::put_number(std::span<std::uint8_t> record, const FieldDef& field, std::int64_t value,
+                              const ValueOrigin& origin) {
+  image::put_number(record, field, static_cast<std::uint64_t>(value));
+  if (field.fits(value)) return;
+  const std::uint64_t stored = get_number(record, field);
+  warn(origin.describe() + shown_value(origin, value) + " is outside the range of its field (0 to " +
+       std::to_string(field.max_value()) + "): the bank holds " + std::to_string(stored) + ".");
+}
+
 void BuildContext::put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8,
-                            std::string_view what) {
-  const std::size_t left_out = image::put_text(record, field, utf8);
-  if (left_out > 0)
-    warn(std::string(what) + " \"" + std::string(utf8) + "\" is longer than its field of " +
-         std::to_string(field.size()) + " characters; only the first " + std::to_string(field.size()) +
-         " are written");
+                            const ValueOrigin& origin) {
+  if (image::put_text(record, field, utf8) == 0) return;
+  const std::string size = std::to_string(field.size());
+  warn(origin.describe() + (origin.secret ? std::string() : " " + util::quoted(utf8)) +
+       " is longer than its field of " + size + " characters; only the first " + size + " are written");
+}
+
+void BuildContext::put_bytes(std::span<std::uint8_t> record, const FieldDef& field, std::span<const std::uint8_t> bytes,
+                             const ValueOrigin& origin) {
+  if (image::put_bytes(record, field, bytes) == 0) return;
+  warn(origin.describe() + " holds " + std::to_string(bytes.size()) + " bytes; only the first " +
+       std::to_string(field.size()) + " are written");
+}
+
+std::int32_t BuildContext::number_or(const ValueOrigin& origin, std::int32_t fallback) {
+  if (!origin.text || util::trim(*origin.text).empty()) return fallback;
+  if (const auto number = util::parse_int_text(*origin.text)) return *number;
+  warn(origin.describe() + shown_value(origin, 0) + " is not a number: its default, " + std::to_string(fallback) +
+       ", is used.");
+  return fallback;
 }
 
 std::optional<tables::TableFileContent> BuildContext::read_table(const tables::TableSchema& schema,
@@ -25,7 +67,11 @@ std::optional<tables::TableFileContent> BuildContext::read_table(const tables::T
   if (file.empty()) return std::nullopt;
   auto content = tables::read_table_file(schema, file);
   if (!file_present(*this, content.status, file)) return std::nullopt;
-  return content;
+  // A well-formed file that holds none of the table's sections would build the table empty: the
+  // rows the engineer sees in the file would silently not reach the gateway.
+  for (const auto& section : content.sections)
+    if (section.present) return content;
+  stop(tables::missing_table_text(schema) + " No bank file was written.");
 }
 
 std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
@@ -34,12 +80,7 @@ std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string
     if (const auto number = util::parse_int_text(*value)) return *number;
   const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " + std::string(attribute);
   if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
-  ctx.stop(where + ": \"" + std::string(*value) + "\" is not a valid integer value. No bank file was written.");
-}
-
-std::int32_t int_or(tables::Cell value, std::int32_t fallback) {
-  if (!value) return fallback;
-  return util::parse_int_text(*value).value_or(fallback);
+  ctx.stop(where + ": " + util::quoted(*value) + " is not a valid integer value. No bank file was written.");
 }
 
 std::string file_label(const std::filesystem::path& path) { return path.filename().string(); }

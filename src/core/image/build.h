@@ -40,6 +40,20 @@ struct BuildStop {
   Message message;
 };
 
+// Where a value of the project comes from, for the messages about it.
+struct ValueOrigin {
+  std::string_view file;                    // "CAN_Rec_Frames.xml"
+  std::string_view name;                    // the attribute, or the ParGen.xml key
+  std::size_t row = 0;                      // from 1; 0 for a ParGen.xml key
+  std::string_view section = {};            // the section of a file that has several ("SNMP_Trap_Read")
+  std::optional<std::string_view> text = {};  // the value as the file holds it
+  bool secret = false;                      // a pass phrase: messages name it, never show it
+
+  // "ParGen.xml: PROFINET_PORT", "CAN_Rec_Frames.xml, row 3, attribute Cob_Id",
+  // "SNMP_Trap.xml, SNMP_Trap_Read row 2, attribute Position".
+  std::string describe() const;
+};
+
 // What a family builder works with.
 class BuildContext {
  public:
@@ -51,19 +65,27 @@ class BuildContext {
   const app::ProjectFiles& files;
   std::vector<Message> warnings;
 
-  // A part of the project that was left out (cut at a table's or a field's capacity).
   void warn(std::string text);
   [[noreturn]] void stop(std::string text) const;
 
   // A table file read with the table reader: nothing when it does not exist; a file that exists
-  // but cannot be read, or is not well-formed, stops the build. The caller keeps the contents only
-  // as long as it needs them, so a build holds few files at once.
+  // but cannot be read, is not well-formed, or holds none of the table's sections stops the build.
+  // The caller keeps the contents only as long as it needs them, so a build holds few files at once.
   std::optional<tables::TableFileContent> read_table(const tables::TableSchema& schema,
                                                      const std::filesystem::path& file) const;
 
-  // A text into a field of a record; a longer text is cut at the field and reported with `what`
-  // ("ParGen.xml: SNMP_Contact").
-  void put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8, std::string_view what);
+  // The one place where the project's values go into their fields. The bytes are what the plain
+  // writers of layout.h store (a number's low-order bits, a text cut at its field); a value that
+  // does not fit (negative, beyond the field's range, a text longer than the field) is also a
+  // warning naming where it comes from, so the engineer learns what the gateway really gets.
+  void put_number(std::span<std::uint8_t> record, const FieldDef& field, std::int64_t value, const ValueOrigin& origin);
+  void put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8, const ValueOrigin& origin);
+  void put_bytes(std::span<std::uint8_t> record, const FieldDef& field, std::span<const std::uint8_t> bytes,
+                 const ValueOrigin& origin);
+
+  // A number read with a default: the default for a missing or blank value; a text that is not a
+  // number gives the default too, with a warning (the build goes on, as the layout says).
+  std::int32_t number_or(const ValueOrigin& origin, std::int32_t fallback);
 };
 
 // Strict conversion of a numeric attribute: the integer-text rule; a missing attribute or a text
@@ -71,8 +93,6 @@ class BuildContext {
 // attribute and the bad value.
 std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
                         std::size_t row, std::string_view attribute);
-// Conversion with a default: the default for a missing attribute or a text that is not a number.
-std::int32_t int_or(tables::Cell value, std::int32_t fallback);
 
 // After loading a project file: false when it does not exist; a file that exists but cannot be
 // read, or is not well-formed, stops the build (building around it would drop its contents).

@@ -30,13 +30,21 @@ struct Records {
     put_number(general, f, v);
     put_number(second, f, v);
   }
+  // A value of the project: checked against its field once, then copied to the second record.
+  void put(BuildContext& ctx, const FieldDef& f, std::int64_t v, const ValueOrigin& origin) {
+    ctx.put_number(general, f, v, origin);
+    put_number(second, f, static_cast<std::uint64_t>(v));
+  }
 };
 
-void put_address(const ParGenSource& pargen, Block& block, const FieldDef& field, const char* const keys[4],
-                 const Ip4& defaults) {
-  Ip4 ip{};
-  for (int i = 0; i < 4; ++i) ip[i] = static_cast<std::uint8_t>(pargen.number(keys[i], defaults[i]));
-  put_ip(block, field, ip);
+// An address from four keys, one octet each (an octet keeps the low 8 bits of its key).
+void put_address(BuildContext& ctx, const ParGenSource& pargen, Records& both, const FieldDef& field,
+                 const char* const keys[4], const Ip4& defaults) {
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    const FieldDef octet{static_cast<std::uint16_t>(field.offset + i), 1, FieldKind::Number, field.name};
+    const auto text = pargen.text(keys[i]);
+    both.put(ctx, octet, pargen.number(keys[i], defaults[i]), pargen_origin(keys[i], text));
+  }
 }
 
 std::uint8_t hex_digit(char c) {
@@ -66,13 +74,15 @@ void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
   if (pargen.flag("SNMP_VERSION2")) flags |= 0x002;
   if (pargen.flag("SNMP_VERSION3")) {
     flags |= 0x004;
-    ctx.put_text(g, gb::Text_488, pargen.text("SNMP_VER3_USER").value_or(""), "ParGen.xml: SNMP_VER3_USER");
+    const auto user = pargen.text("SNMP_VER3_USER");
+    ctx.put_text(g, gb::Text_488, user.value_or(""), pargen_origin("SNMP_VER3_USER", user));
     const std::string level = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_SECURITY_LEVEL").value_or("")));
     const bool privacy = level == "AUTH PRIV";
     const bool authentication = privacy || level == "AUTH NOPRIV";
     if (authentication) {
       flags |= 0x010;
-      ctx.put_text(g, gb::Text_508, pargen.text("SNMP_VER3_AUTHORITY").value_or(""), "ParGen.xml: SNMP_VER3_AUTHORITY");
+      const auto phrase = pargen.text("SNMP_VER3_AUTHORITY");
+      ctx.put_text(g, gb::Text_508, phrase.value_or(""), pargen_origin("SNMP_VER3_AUTHORITY", phrase, true));
       const bool sha = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_AUTHORITY_MODE").value_or(""))) == "SHA";
       flags |= sha ? 0x080 : 0x040;
     }
@@ -81,20 +91,19 @@ void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
       const bool aes = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_PRIVACY_MODE").value_or(""))) == "AES";
       flags |= aes ? 0x200 : 0x100;
       const bool hex = aes && pargen.flag("SNMP_VER3_PRIVACY_HEX");
-      const std::string phrase = pargen.text("SNMP_VER3_PRIVACY").value_or("");
-      if (hex) {
-        const auto bytes = decode_hex_pairs(phrase);
-        if (put_bytes(g, gb::Text_524, bytes) > 0)
-          ctx.warn("ParGen.xml: SNMP_VER3_PRIVACY holds " + std::to_string(bytes.size()) +
-                   " hexadecimal bytes; only the first " + std::to_string(gb::Text_524.size()) + " are written");
-      } else {
-        ctx.put_text(g, gb::Text_524, phrase, "ParGen.xml: SNMP_VER3_PRIVACY");
-      }
+      const auto phrase = pargen.text("SNMP_VER3_PRIVACY");
+      const auto origin = pargen_origin("SNMP_VER3_PRIVACY", phrase, true);
+      if (hex)
+        ctx.put_bytes(g, gb::Text_524, decode_hex_pairs(phrase.value_or("")), origin);
+      else
+        ctx.put_text(g, gb::Text_524, phrase.value_or(""), origin);
     }
   }
   put_number(g, gb::SNMP_Flags, flags);
-  ctx.put_text(g, gb::Text_456, pargen.text("SNMP_Contact").value_or(""), "ParGen.xml: SNMP_Contact");
-  ctx.put_text(g, gb::Text_472, pargen.text("SNMP_Location").value_or(""), "ParGen.xml: SNMP_Location");
+  const auto contact = pargen.text("SNMP_Contact");
+  ctx.put_text(g, gb::Text_456, contact.value_or(""), pargen_origin("SNMP_Contact", contact));
+  const auto location = pargen.text("SNMP_Location");
+  ctx.put_text(g, gb::Text_472, location.value_or(""), pargen_origin("SNMP_Location", location));
 }
 
 // Build step 3: the keys of ParGen.xml in the order of the general block.
@@ -104,24 +113,25 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   static const char* const ip_keys[4] = {"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"};
   static const char* const sm_keys[4] = {"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"};
   static const char* const gat_keys[4] = {"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"};
-  for (Block* b : {&both.general, &both.second}) {
-    put_address(pargen, *b, gb::IP_Address, ip_keys, {192, 168, 0, 5});
-    put_address(pargen, *b, gb::Subnet_Mask, sm_keys, {255, 255, 255, 0});
-    if (pargen.flag("PROFINET_EN_GAT"))
-      put_address(pargen, *b, gb::Default_Gateway, gat_keys, {192, 168, 0, 1});
-    else
-      put_ip(*b, gb::Default_Gateway, {255, 255, 255, 255});
-  }
+  put_address(ctx, pargen, both, gb::IP_Address, ip_keys, {192, 168, 0, 5});
+  put_address(ctx, pargen, both, gb::Subnet_Mask, sm_keys, {255, 255, 255, 0});
+  if (pargen.flag("PROFINET_EN_GAT"))
+    put_address(ctx, pargen, both, gb::Default_Gateway, gat_keys, {192, 168, 0, 1});
+  else
+    for (Block* b : {&both.general, &both.second}) put_ip(*b, gb::Default_Gateway, {255, 255, 255, 255});
 
+  const auto port_text = pargen.text("PROFINET_PORT");
   std::int32_t port = pargen.number("PROFINET_PORT", 2000);
   if (port == 34962 || port == 34963 || port == 34964 || port == 10000) port = 2000;
-  both.put(gb::Ethernet_Port, static_cast<std::uint32_t>(port));
+  both.put(ctx, gb::Ethernet_Port, port, pargen_origin("PROFINET_PORT", port_text));
 
-  const std::string name = pargen.text("PROFINET_NAME_STA").value_or("devicename1");
+  const auto name_text = pargen.text("PROFINET_NAME_STA");
+  const std::string name = name_text.value_or("devicename1");
+  const auto name_origin = pargen_origin("PROFINET_NAME_STA", name_text);
   if (has_snmp(dt)) {
-    ctx.put_text(both.general, gb::Text_440, name, "ParGen.xml: PROFINET_NAME_STA");
+    ctx.put_text(both.general, gb::Text_440, name, name_origin);
   } else {
-    ctx.put_text(both.general, gb::Station_Name, name, "ParGen.xml: PROFINET_NAME_STA");
+    ctx.put_text(both.general, gb::Station_Name, name, name_origin);
     put_text(both.second, gb::Station_Name, name);
   }
 
@@ -135,8 +145,10 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
     put_number(both.general, gb::Input_Size, 1024);
     put_number(both.general, gb::Output_Size, 1024);
   } else {
-    both.put(gb::Input_Size, static_cast<std::uint32_t>(pargen.number("PROFINET_NB_IN", 1440)));
-    both.put(gb::Output_Size, static_cast<std::uint32_t>(pargen.number("PROFINET_NB_OUT", 1440)));
+    const auto in_text = pargen.text("PROFINET_NB_IN");
+    both.put(ctx, gb::Input_Size, pargen.number("PROFINET_NB_IN", 1440), pargen_origin("PROFINET_NB_IN", in_text));
+    const auto out_text = pargen.text("PROFINET_NB_OUT");
+    both.put(ctx, gb::Output_Size, pargen.number("PROFINET_NB_OUT", 1440), pargen_origin("PROFINET_NB_OUT", out_text));
   }
 
   const std::uint32_t bit_rate = can_bit_rate(pargen.number("CAN_BAUDRATE", 9));
@@ -163,24 +175,29 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
   for (const auto& row : rows) {
     if (table.full()) break;
     const std::size_t n = taken + 1;
+    auto origin = [&](int column, std::string_view attribute) {
+      return ValueOrigin{file, attribute, n, {}, row.at(column)};
+    };
     const std::int32_t cob = strict_int(ctx, row.at(c_cob), file, n, "Cob_Id");
     const std::int32_t dim = strict_int(ctx, row.at(c_dim), file, n, "Dimension");
-    std::uint32_t timer = 0, timeout = 0;
+    std::int32_t timer = 0, timeout = 0;
     if (send) {
-      timer = static_cast<std::uint32_t>(strict_int(ctx, row.at(tables::kSendTimer), file, n, "Timer_Send"));
+      timer = strict_int(ctx, row.at(tables::kSendTimer), file, n, "Timer_Send");
       if (util::to_upper_ascii(row.at(tables::kSendSendType).value_or("")) == "ON DATA CHANGE") timer = 0;
     } else {
-      timeout = static_cast<std::uint32_t>(strict_int(ctx, row.at(tables::kRecTimeOut), file, n, "TimeOut"));
+      timeout = strict_int(ctx, row.at(tables::kRecTimeOut), file, n, "TimeOut");
     }
-    std::uint32_t id = static_cast<std::uint32_t>(cob);
-    if (row.at(c_type).value_or("") == tables::kCan29Bit) id |= frame_rec::Extended_Id_Bit;
+    const bool extended = row.at(c_type).value_or("") == tables::kCan29Bit;
 
     auto rec = table.append();
-    put_number(rec, frame_rec::Cob_Id, id);
-    put_number(rec, frame_rec::Timer_Send, timer);
-    put_number(rec, frame_rec::TimeOut, timeout);
+    ctx.put_number(rec, extended ? frame_rec::Cob_Id_29_Bit : frame_rec::Cob_Id_11_Bit, cob, origin(c_cob, "Cob_Id"));
+    if (extended) put_number(rec, frame_rec::Cob_Id, get_number(rec, frame_rec::Cob_Id) | frame_rec::Extended_Id_Bit);
+    if (send)
+      ctx.put_number(rec, frame_rec::Timer_Send, timer, origin(tables::kSendTimer, "Timer_Send"));
+    else
+      ctx.put_number(rec, frame_rec::TimeOut, timeout, origin(tables::kRecTimeOut, "TimeOut"));
     put_number(rec, frame_rec::Direction, send ? 1 : 0);
-    put_number(rec, frame_rec::Dimension, static_cast<std::uint32_t>(dim));
+    ctx.put_number(rec, frame_rec::Dimension, dim, origin(c_dim, "Dimension"));
     ++taken;
   }
   if (taken < rows.size())
@@ -200,7 +217,8 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
     for (std::uint16_t k = 1; k <= 8; ++k) {
       if (dim < k) break;
       const std::int32_t pos = strict_int(ctx, info_rows[i].at(k), info_name, i + 1, kB[k - 1]);
-      put_number(rec, frame_rec::Positions.element(k - 1), static_cast<std::uint32_t>(pos));
+      ctx.put_number(rec, frame_rec::Positions.element(k - 1), pos,
+                     ValueOrigin{info_name, kB[k - 1], i + 1, {}, info_rows[i].at(k)});
     }
   }
 }
@@ -310,6 +328,10 @@ std::string_view can_field_name(int device_type, std::size_t offset) {
     case 524: return "SNMPv3 privacy pass phrase";
     default: return "";
   }
+}
+
+bool can_secret_field(int device_type, std::size_t offset) {
+  return has_snmp(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
 }
 
 }  // namespace gs::image

@@ -19,11 +19,14 @@ class BuildContext;
 namespace frame_rec {
 using K = FieldKind;
 inline constexpr FieldDef Cob_Id{0, 4, K::Number, "Cob-ID"};  // bit 31: 29-bit identifier
+// The identifier as the frame's type allows it, before bit 31 marks a 29-bit one.
+inline constexpr FieldDef Cob_Id_11_Bit{0, 4, K::Number, "Cob-ID", 0, 1, 0x7FF};
+inline constexpr FieldDef Cob_Id_29_Bit{0, 4, K::Number, "Cob-ID", 0, 1, 0x1FFFFFFF};
 inline constexpr FieldDef Timer_Send{4, 4, K::Number, "timer send (ms)"};
 inline constexpr FieldDef TimeOut{8, 4, K::Number, "time-out (ms)"};
 inline constexpr FieldDef Byte_12{12, 1, K::Number, ""};
 inline constexpr FieldDef Direction{13, 1, K::Number, "direction"};  // 0 receive, 1 send
-inline constexpr FieldDef Dimension{14, 1, K::Number, "dimension"};
+inline constexpr FieldDef Dimension{14, 1, K::Number, "dimension", 0, 1, 8};  // data bytes: 8 positions
 inline constexpr FieldDef Byte_15{15, 1, K::Number, ""};
 inline constexpr FieldDef Positions{16, 2, K::Number, "positions of data bytes 1 to 8", 0xFFFF, 8};
 
@@ -37,5 +40,7 @@ std::uint32_t can_bit_rate(std::int32_t index);
 void build_can_family(BuildContext& ctx);
 std::vector<BankSection> can_bank_sections(int device_type, std::string_view file_name);
 std::string_view can_field_name(int device_type, std::size_t offset);
+// The SNMPv3 pass phrases of 15 and 34 (offsets 508 and 524).
+bool can_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image

@@ -11,7 +11,7 @@ namespace {
 
 const std::vector<Family>& family_table() {
   static const std::vector<Family> table = {
-      {"CAN frames", {0, 15, 27, 34}, build_can_family, can_bank_sections, can_field_name},
+      {"CAN frames", {0, 15, 27, 34}, build_can_family, can_bank_sections, can_field_name, can_secret_field},
       {"DeviceNet master", {1}},
       {"DeviceNet slave", {2}},
       {"PROFIBUS slave", {3}},

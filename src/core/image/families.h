@@ -31,6 +31,8 @@ struct Family {
   std::vector<BankSection> (*sections)(int device_type, std::string_view file_name) = nullptr;
   // The family's own name for a general-block field (empty: the shared name).
   std::string_view (*field_name)(int device_type, std::size_t offset) = nullptr;
+  // Whether a general-block field holds a secret (an SNMPv3 pass phrase), which a listing hides.
+  bool (*secret_field)(int device_type, std::size_t offset) = nullptr;
 };
 
 std::span<const Family> families();

@@ -25,12 +25,25 @@ struct FieldDef {
   std::string_view name;
   std::uint32_t default_value = 0;  // Number: the value; Ip / Bytes (4 bytes): the bytes, first in the low byte
   std::uint16_t count = 1;          // elements of `width` bytes each, laid out one after the other
+  // Number: the largest value the firmware takes in the field when that is less than the width
+  // holds (an 11-bit identifier in a 32-bit word); 0 for the width's own limit.
+  std::uint32_t max = 0;
 
   constexpr std::size_t size() const { return std::size_t{width} * count; }
   constexpr std::size_t end() const { return offset + size(); }
   // Element `i` of an array field as a field of its own.
   constexpr FieldDef element(std::uint16_t i) const {
-    return {static_cast<std::uint16_t>(offset + i * width), width, kind, name, default_value, 1};
+    return {static_cast<std::uint16_t>(offset + i * width), width, kind, name, default_value, 1, max};
+  }
+  // The largest number an element of the field takes.
+  constexpr std::uint64_t max_value() const {
+    if (max != 0) return max;
+    return width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
+  }
+  // Whether `value` lies in the field's range (0 to max_value()); a value outside it is stored
+  // with its low-order bits, i.e. cut or wrapped.
+  constexpr bool fits(std::int64_t value) const {
+    return value >= 0 && static_cast<std::uint64_t>(value) <= max_value();
   }
 };
 

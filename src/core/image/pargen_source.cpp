@@ -1,13 +1,13 @@
 #include "core/image/pargen_source.h"
 
 #include "core/image/build.h"
-#include "core/util/int_text.h"
 
 namespace gs::image {
 
-ParGenSource::ParGenSource(const BuildContext& ctx, const std::filesystem::path& path) {
+ParGenSource::ParGenSource(BuildContext& ctx, const std::filesystem::path& path) : ctx_(&ctx) {
   if (path.empty()) return;
   exists_ = file_present(ctx, doc_.load_file(path), path);
+  if (!exists_) ctx.warn(missing_pargen_warning());
 }
 
 std::optional<std::string> ParGenSource::text(const char* key) const {
@@ -17,13 +17,24 @@ std::optional<std::string> ParGenSource::text(const char* key) const {
 
 std::int32_t ParGenSource::number(const char* key, std::int32_t fallback) const {
   const auto value = text(key);
-  if (!value) return fallback;
-  return util::parse_int_text(*value).value_or(fallback);
+  return ctx_->number_or(pargen_origin(key, value), fallback);
 }
 
 bool ParGenSource::flag(const char* key) const {
   const auto value = text(key);
   return value && *value == "1";
+}
+
+ValueOrigin pargen_origin(const char* key, const std::optional<std::string>& text, bool secret) {
+  ValueOrigin origin{"ParGen.xml", key};
+  if (text) origin.text = std::string_view(*text);
+  origin.secret = secret;
+  return origin;
+}
+
+std::string missing_pargen_warning() {
+  return "The project has no ParGen.xml: the gateway gets the default parameters and the IP address 0.0.0.0, "
+         "and may no longer be reachable over the network.";
 }
 
 }  // namespace gs::image

@@ -15,9 +15,11 @@ namespace {
 bool is_y(tables::Cell v) { return v && util::to_upper_ascii(*v) == "Y"; }
 bool is_int(tables::Cell v) { return v && util::to_upper_ascii(*v) == "INT"; }
 
-std::uint32_t ip_number(tables::Cell text) {
-  // An empty or missing address is 0.0.0.0 (never the previous row's address).
+// a.b.c.d as a·2^24 + b·2^16 + c·2^8 + d; a part that is not 0 to 255 gives 0, and an empty or
+// missing address is 0.0.0.0 (never the previous row's address).
+std::uint32_t ip_number(tables::Cell text, bool& valid) {
   const auto parsed = util::Parse_IP(text.value_or(std::string_view{}), {});
+  valid = !parsed.invalid;
   const auto& b = parsed.bytes;
   return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
 }
@@ -46,11 +48,18 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
       continue;
     }
     auto rec = table.append();
+    auto origin = [&](int column, std::string_view attribute) {
+      return ValueOrigin{file, attribute, row_number, section_name, row.at(column)};
+    };
     const bool integer = is_int(row.at(col.type));
-    put_number(rec, snmp_rec::Position, static_cast<std::uint32_t>(int_or(row.at(col.position), 0)));
-    put_number(rec, snmp_rec::Bit, static_cast<std::uint32_t>(int_or(row.at(col.bit), 0)));
-    const std::int32_t num = int_or(row.at(col.num_bits), 1);
-    put_number(rec, snmp_rec::NumBits, static_cast<std::uint32_t>(integer ? num : num * 8));
+    ctx.put_number(rec, snmp_rec::Position, ctx.number_or(origin(col.position, "Position"), 0),
+                   origin(col.position, "Position"));
+    ctx.put_number(rec, snmp_rec::Bit, ctx.number_or(origin(col.bit, "Bit"), 0), origin(col.bit, "Bit"));
+    const std::int64_t num = ctx.number_or(origin(col.num_bits, "NumBits"), 1);
+    // A string's count is in bytes and stored in bits: the message quotes the number stored.
+    auto bits_origin = origin(col.num_bits, "NumBits");
+    if (!integer) bits_origin.text.reset();
+    ctx.put_number(rec, snmp_rec::NumBits, integer ? num : num * 8, bits_origin);
     put_number(rec, snmp_rec::Conversion,
                conversion && row.at(col.conversion) ? snmp_conversion_code(*row.at(col.conversion)) : 0);
     std::uint8_t flags = integer ? snmp_rec::Type_Int : 0;
@@ -58,16 +67,22 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
       if (is_y(row.at(tables::kReadOnChange))) flags |= snmp_rec::On_Change;
       if (ctx.device_type != 20 && is_y(row.at(tables::kReadOnCommand))) flags |= snmp_rec::On_Command;
       if (is_y(row.at(tables::kReadOnTimer))) flags |= snmp_rec::On_Timer;
-      put_number(rec, snmp_rec::Time, static_cast<std::uint32_t>(int_or(row.at(tables::kReadTime), 0)));
-      put_number(rec, snmp_rec::IP_Address, ip_number(row.at(tables::kReadIp)));
+      ctx.put_number(rec, snmp_rec::Time, ctx.number_or(origin(tables::kReadTime, "Time"), 0),
+                     origin(tables::kReadTime, "Time"));
+      bool valid = true;
+      put_number(rec, snmp_rec::IP_Address, ip_number(row.at(tables::kReadIp), valid));
+      if (!valid) {
+        const auto stored = get_number(rec, snmp_rec::IP_Address);
+        ctx.warn(origin(tables::kReadIp, "IP_Address").describe() + " " +
+                 util::quoted(row.at(tables::kReadIp).value_or("")) + " is not an IPv4 address: the bank holds " +
+                 util::format_ip({static_cast<std::uint8_t>(stored >> 24), static_cast<std::uint8_t>(stored >> 16),
+                                  static_cast<std::uint8_t>(stored >> 8), static_cast<std::uint8_t>(stored)}) +
+                 ".");
+      }
     }
     put_number(rec, snmp_rec::Flags, flags);
     auto text = [&](const FieldDef& field, int column, const char* attribute) {
-      const auto value = row.at(column);
-      if (put_text(rec, field, value.value_or(std::string_view{})) > 0)
-        ctx.put_text(rec, field, *value,
-                     std::string(file) + ", " + std::string(section_name) + " row " + std::to_string(row_number) + ": " +
-                         attribute);
+      ctx.put_text(rec, field, row.at(column).value_or(std::string_view{}), origin(column, attribute));
     };
     text(snmp_rec::Community_Name, col.community, "Community_Name");
     text(snmp_rec::Description, col.description, "Description");

@@ -17,8 +17,9 @@ class BuildContext;
 
 namespace snmp_rec {
 using K = FieldKind;
-inline constexpr FieldDef Position{0, 2, K::Number, "position"};
-inline constexpr FieldDef Bit{2, 2, K::Number, "start bit"};
+// A byte of the 1024-byte exchange area, and a bit of that byte.
+inline constexpr FieldDef Position{0, 2, K::Number, "position", 0, 1, 1023};
+inline constexpr FieldDef Bit{2, 2, K::Number, "start bit", 0, 1, 7};
 inline constexpr FieldDef NumBits{4, 2, K::Number, "bits"};
 inline constexpr FieldDef Conversion{6, 1, K::Number, "conversion"};
 inline constexpr FieldDef Flags{7, 1, K::Number, "flags"};

@@ -114,13 +114,15 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
   }
   for (const auto& section : content.sections)
     if (section.present) return std::nullopt;
+  return Message{-1, missing_table_text(schema) + kReplaces, MessageKind::Warning};
+}
+
+std::string missing_table_text(const TableSchema& schema) {
   const std::string where = schema.sections.size() == 1 && schema.sections[0].name.empty()
                                 ? std::string("its rows")
                                 : "the element <" + std::string(schema.sections[0].name) + ">";
-  return Message{-1,
-                 file_label(schema) + " does not hold this table: the document must begin with its root <" +
-                     std::string(schema.root) + "> holding " + where + "." + kReplaces,
-                 MessageKind::Warning};
+  return file_label(schema) + " does not hold this table: the document must begin with its root <" +
+         std::string(schema.root) + "> holding " + where + ".";
 }
 
 RowCells::RowCells(const SectionSchema& section, CellStore& store)

@@ -134,6 +134,9 @@ TableFileContent read_table_document(const TableSchema& schema, const util::XmlD
 // unreadable, or none of the table's sections under its first node (an XML declaration or a
 // comment first, for example). Nothing for a missing file or a file with a section.
 std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content);
+// What a well-formed file that holds none of the table's sections is told: "FILE does not hold
+// this table: the document must begin with its root <ROOT> holding the element <SECTION>."
+std::string missing_table_text(const TableSchema& schema);
 
 // What loading an editor's grids met, beyond the rows it placed.
 struct LoadResult {

@@ -1,6 +1,7 @@
 #include "core/util/strings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace gs::util {
 
@@ -64,5 +65,23 @@ std::vector<std::string> split(std::string_view text, char separator) {
   }
   return parts;
 }
+
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out.append(buf);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+std::string quoted(std::string_view text) { return "\"" + printable(text) + "\""; }
 
 }  // namespace gs::util

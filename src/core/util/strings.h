@@ -21,4 +21,10 @@ bool iequals_ascii(std::string_view a, std::string_view b);
 
 std::vector<std::string> split(std::string_view text, char separator);
 
+// A value from a file as a message shows it: control characters (code units below 0x20, and
+// 0x7F) become \xNN, so that nothing a file holds can break a message's lines or steer a terminal.
+std::string printable(std::string_view text);
+// The same between double quotes: how every message quotes a value it read from a file.
+std::string quoted(std::string_view text);
+
 }  // namespace gs::util

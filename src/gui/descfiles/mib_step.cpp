@@ -22,6 +22,10 @@ void run_snmp_mib_step(StepRun& run) {
       !ask_question(run.parent(), Message{1103, state.Lang_Table.text(1103), MessageKind::Question}))
     return;
   const auto objects = descfiles::read_mib_objects(state.files.File_SNMP_Trap);
+  if (const auto invalid = descfiles::invalid_description(objects)) {
+    show_message(run.parent(), Message{-1, *invalid, MessageKind::Error});
+    return;
+  }
   const auto error = descfiles::write_mib(
       file, descfiles::mib_lines(objects, smiv2 ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic));
   // A file that cannot be written is told, naming it, so nobody loads an old module unknowingly.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/image/bank_writer.h"
+#include "core/app/project_build.h"
 #include "core/image/build.h"
+#include "core/image/pargen_source.h"
 #include "gui/app/app_window.h"
 #include "gui/app/message_helper.h"
 
@@ -20,26 +22,47 @@ image::ParameterImage& parameter_image() {
 
 }  // namespace
 
+Message build_warnings_question(const std::vector<Message>& warnings) {
+  const std::string no_pargen = image::missing_pargen_warning();
+  std::string lead, list;
+  std::size_t listed = 0, more = 0;
+  constexpr std::size_t kShown = 12;  // a box stays readable; the rest is counted
+  for (const auto& w : warnings) {
+    if (w.text == no_pargen) {
+      lead = w.text + "\n\n";
+    } else if (listed < kShown) {
+      list += "\n- " + w.text;
+      ++listed;
+    } else {
+      ++more;
+    }
+  }
+  std::string text = lead;
+  if (listed > 0) {
+    text += "The banks do not hold everything as the project says:" + list;
+    if (more > 0) text += "\n... and " + std::to_string(more) + " more.";
+    text += "\n\n";
+  }
+  text += "Write the banks and go on to the update anyway?";
+  return Message{-1, text, MessageKind::Warning};
+}
+
 void Update_Device(StepRun& run) {
   auto& state = run.context.state;
   const int device_type = state.device_type();
   auto& image = parameter_image();
 
-  // Build_Bank_Image. A stopped build, or a product whose bank layout is not built yet, writes
-  // nothing and does not open the update window: the gateway must never get an old bank.
-  const auto built = image::Build_Bank_Image(image, device_type, state.files);
+  // Build_Bank_Image, with the project check. A stopped build, or a product whose bank layout is
+  // not built yet, writes nothing and does not open the update window: the gateway must never get
+  // an old bank.
+  const auto built = app::build_project(image, *state.product, state.Project_Dir, state.files, state.Lang_Table);
   if (!built.built()) {
     show_message(run.parent(), built.error);
     return;
   }
-  if (!built.warnings.empty()) {
-    std::string text = "Parts of the configuration do not fit the gateway's tables and fields and were left out:";
-    constexpr std::size_t kShown = 12;  // a box stays readable; the rest is counted
-    for (std::size_t i = 0; i < built.warnings.size() && i < kShown; ++i) text += "\n- " + built.warnings[i].text;
-    if (built.warnings.size() > kShown)
-      text += "\n... and " + std::to_string(built.warnings.size() - kShown) + " more.";
-    show_message(run.parent(), Message{-1, text, MessageKind::Warning});
-  }
+  // Warnings mean the gateway would get something other than the project says: the engineer
+  // decides whether to go on, and No writes nothing.
+  if (!built.warnings.empty() && !ask_question(run.parent(), build_warnings_question(built.warnings))) return;
 
   // Write_Bank_Files: all or nothing; a failure names the file and keeps the earlier banks.
   const auto written = image::Write_Bank_Files(image, device_type, state.Project_Dir / "bin");
