@@ -97,6 +97,33 @@ TEST(GridModel, InsertShiftsDownAndDropsTheLastRow) {
   EXPECT_EQ(t.cell(4, 1), "3:1");  // the old row 4 is gone
 }
 
+TEST(GridModel, RowOriginsFollowTheShiftsOfTheGrid) {
+  // Each row of a grid marked with its number; after the operations, the mark a row holds is the
+  // origin row_origins gives it (0: an empty row).
+  using Ops = std::vector<RowOperation>;
+  const Ops cases[] = {
+      {},
+      {{RowEdit::Insert, 1}},
+      {{RowEdit::Insert, 4}},  // the last row: its content is lost
+      {{RowEdit::Delete, 1}},
+      {{RowEdit::Delete, 4}},
+      {{RowEdit::Insert, 2}, {RowEdit::Delete, 3}, {RowEdit::Insert, 1}},
+      {{RowEdit::Delete, 2}, {RowEdit::Delete, 2}, {RowEdit::Insert, 4}},
+      {{RowEdit::Insert, 0}, {RowEdit::Delete, 5}},  // outside the data rows: nothing moves
+  };
+  for (const auto& ops : cases) {
+    auto t = make_table();
+    for (int r = 1; r < t.row_count(); ++r) t.set_cell(r, 1, std::to_string(r));
+    for (const auto& op : ops) op.edit == RowEdit::Delete ? t.Del_Row_Shift(op.row) : t.Ins_Row_Shift(op.row);
+    const auto origins = row_origins(t.row_count() - 1, ops);
+    ASSERT_EQ(origins.size(), 5u);
+    for (int r = 1; r < t.row_count(); ++r) {
+      const int origin = origins[static_cast<std::size_t>(r)];
+      EXPECT_EQ(t.cell(r, 1), origin ? std::to_string(origin) : "") << "row " << r << " after " << ops.size() << " operations";
+    }
+  }
+}
+
 TEST(GridModel, CopyAndPasteOneRow) {
   const gs::app::LangTable texts;
   auto t = make_table();

@@ -92,6 +92,8 @@ class TablesWindowsTest : public QObject {
   void snmp_gap_question_names_the_page();
   void receive_info_fields_and_positions_used_twice();
   void send_info_without_frames();
+  void info_follows_frames_inserted_and_deleted();
+  void info_of_a_shortened_frame_cleared_only_when_agreed();
 };
 
 void TablesWindowsTest::can_receive_frames_type_check_and_save() {
@@ -395,6 +397,117 @@ void TablesWindowsTest::send_info_without_frames() {
   w.Btn_OK->click();
   QVERIFY(intercept.messages().empty());
   QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Info.xml")), std::string("<Send_Frames_Info/><!--SW_VERSION = 1.110-->"));
+}
+
+// Types positions into the info editor for every byte of every frame: frame i (from 1), byte k
+// goes to 100 * i + k.
+void fill_info(gs::gui::FrameInfoWindow& w) {
+  for (int i = 0; i < w.ListBox1->count(); ++i) {
+    w.ListBox1->setCurrentRow(i);
+    QCOMPARE(w.selected_frame(), i);
+    for (int k = 1; k <= w.info().entries[static_cast<std::size_t>(i)].dim; ++k) {
+      w.Edit[k - 1]->setText(QString::number(100 * (i + 1) + k));
+      emit w.Edit[k - 1]->editingFinished();
+    }
+  }
+}
+
+// The positions the info editor shows for frame `entry`, bytes 1 to 8 ("none" where it has none).
+QStringList shown_positions(gs::gui::FrameInfoWindow& w, int entry) {
+  w.ListBox1->setCurrentRow(entry);
+  QStringList texts;
+  for (auto* edit : w.Edit) texts << edit->text();
+  return texts;
+}
+
+QStringList positions(int frame, int dim) {
+  QStringList texts;
+  for (int k = 1; k <= 8; ++k) texts << (frame && k <= dim ? QString::number(100 * frame + k) : QString("none"));
+  return texts;
+}
+
+void TablesWindowsTest::info_follows_frames_inserted_and_deleted() {
+  TableSession s;
+  gs::gui::TF_Rec_Info info(s.context());
+  info.show();
+  QVERIFY(info.Btn_Cancel->geometry().left() - info.Btn_OK->geometry().right() > 4);  // the buttons do not touch
+  fill_info(info);
+  MessageInterceptor intercept;
+  info.Btn_OK->click();
+  QVERIFY(intercept.messages().empty());
+  QCOMPARE(info.result(), int(QDialog::Accepted));
+
+  // A new frame inserted at row 2 of the receive frames; Cancel first moves nothing.
+  gs::gui::TFCAN_Rec_Frames frames(s.context());
+  frames.show();
+  auto* grid = frames.grid(0);
+  const std::string info_saved = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
+  grid->set_current_cell(2, 1);
+  frames.Btn_InsRow->click();
+  frames.Btn_Cancel->click();
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), info_saved);
+  frames.show();
+  grid->set_current_cell(2, 1);
+  frames.Btn_InsRow->click();
+  type_cell(grid, 2, 1, "0x190");
+  QVERIFY(grid->grid_model()->setData(cell_index(grid, 2, 2), "2.0A (11 bits)", Qt::EditRole));
+  type_cell(grid, 2, 3, "2");
+  type_cell(grid, 2, 4, "0");
+  frames.Btn_OK->click();
+  QVERIFY(intercept.messages().empty());
+  QCOMPARE(frames.result(), int(QDialog::Accepted));
+
+  // Every frame keeps its own byte map; the new one has none. OK saves it unchanged, unasked.
+  info.show();
+  QCOMPARE(info.ListBox1->count(), 5);
+  QCOMPARE(info.ListBox1->item(1)->text(), QString("0x190"));
+  QCOMPARE(shown_positions(info, 0), positions(1, 8));
+  QCOMPARE(shown_positions(info, 1), positions(0, 2));
+  QCOMPARE(shown_positions(info, 2), positions(2, 4));
+  QCOMPARE(shown_positions(info, 3), positions(3, 8));
+  QCOMPARE(shown_positions(info, 4), positions(4, 2));
+  const std::string info_moved = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
+  info.Btn_OK->click();
+  QVERIFY(intercept.messages().empty());
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), info_moved);
+
+  // Delete Row of the first frame: its map goes with it.
+  frames.show();
+  grid->set_current_cell(1, 1);
+  intercept.answer_next(true);
+  frames.Btn_DelRow->click();
+  frames.Btn_OK->click();
+  QCOMPARE(frames.result(), int(QDialog::Accepted));
+  info.show();
+  QCOMPARE(info.ListBox1->count(), 4);
+  QCOMPARE(shown_positions(info, 0), positions(0, 2));
+  QCOMPARE(shown_positions(info, 1), positions(2, 4));
+  QCOMPARE(shown_positions(info, 3), positions(4, 2));
+}
+
+void TablesWindowsTest::info_of_a_shortened_frame_cleared_only_when_agreed() {
+  TableSession s;
+  // Frame 0x181 (8 bytes, positions 0 to 7) made 2 bytes long.
+  gs::gui::TFCAN_Rec_Frames frames(s.context());
+  frames.show();
+  type_cell(frames.grid(0), 1, 3, "2");
+  frames.Btn_OK->click();
+  const std::string before = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
+
+  gs::gui::TF_Rec_Info info(s.context());
+  info.show();
+  QVERIFY(!info.Panel[2]->isEnabled());
+  MessageInterceptor intercept;
+  intercept.answer_next(false);
+  info.Btn_OK->click();
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Question);
+  QVERIFY(intercept.last().text.find("COB ID 0x181 (frame 1, 2 bytes): byte 3 at 2, byte 4 at 3") != std::string::npos);
+  QVERIFY(info.isVisible());
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), before);
+  intercept.answer_next(true);
+  info.Btn_OK->click();
+  QCOMPARE(info.result(), int(QDialog::Accepted));
+  QVERIFY(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")).find("<row B1=\"0\" B2=\"1\" B3=\"65535\"") != std::string::npos);
 }
 
 QTEST_MAIN(TablesWindowsTest)

@@ -1,8 +1,11 @@
 #include "core/tables/can_frame_info.h"
 
+#include <algorithm>
+
 #include "core/app/lang_table.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/table_file.h"
+#include "core/util/file_set.h"
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
 #include "core/util/xml.h"
@@ -92,12 +95,12 @@ FrameInfo load_frame_info(InfoSide side, int num_byte_max, const TableFileConten
   for (std::size_t i = 0; i < n; ++i) {
     auto& entry = info.entries[i];
     const auto row = info_rows[i];
-    for (int k = 1; k <= 8 && k <= entry.dim; ++k) {
+    for (int k = 1; k <= 8; ++k) {
       const auto text = row.at(k);
       const auto v = text ? util::parse_int_text(*text) : std::nullopt;
       // Only a 16-bit position is a position; anything else reads as "none".
-      entry.pos[static_cast<std::size_t>(k - 1)] =
-          v && *v >= 0 && *v <= 0xFFFF ? static_cast<std::uint16_t>(*v) : kNoPosition;
+      const auto position = v && *v >= 0 && *v <= 0xFFFF ? static_cast<std::uint16_t>(*v) : kNoPosition;
+      (entry.byte_in_use(k) ? entry.pos : entry.beyond_dim)[static_cast<std::size_t>(k - 1)] = position;
     }
   }
   return info;
@@ -152,6 +155,28 @@ std::optional<Message> Controlla_dati(const FrameInfo& info, const app::LangTabl
   return std::nullopt;
 }
 
+std::optional<Message> cleared_positions_question(const FrameInfo& info) {
+  std::string frames;
+  for (std::size_t e = 0; e < info.entries.size(); ++e) {
+    const auto& entry = info.entries[e];
+    std::string bytes;
+    for (int k = 1; k <= 8; ++k) {
+      const auto pos = entry.beyond_dim[static_cast<std::size_t>(k - 1)];
+      if (pos == kNoPosition) continue;
+      bytes += (bytes.empty() ? "" : ", ") + std::string("byte ") + std::to_string(k) + " at " + std::to_string(pos);
+    }
+    if (bytes.empty()) continue;
+    frames += "\nCOB ID " + entry.cob_id + " (frame " + std::to_string(e + 1) + ", " + std::to_string(entry.dim) +
+              (entry.dim == 1 ? " byte): " : " bytes): ") + bytes;
+  }
+  if (frames.empty()) return std::nullopt;
+  return Message{-1,
+                 "These frames are now shorter than the byte map saved for them; saving clears the positions "
+                 "of their bytes beyond the frame's length:" +
+                     frames + "\nSave anyway?",
+                 MessageKind::Question};
+}
+
 namespace {
 std::vector<SectionRows> info_rows(const FrameInfo& info) {
   SectionRows rows;
@@ -171,6 +196,72 @@ std::string frame_info_to_xml(const FrameInfo& info, int device_type) {
 
 std::string save_frame_info(const FrameInfo& info, int device_type, const std::filesystem::path& info_file) {
   return build_table_document(can_info_schema(info.side), device_type, info_rows(info)).save_file(info_file);
+}
+
+std::optional<SectionRows> moved_info_rows(const SectionRows& info_rows, const std::vector<int>& origins,
+                                           int content_rows) {
+  if (info_rows.empty()) return std::nullopt;
+  const int info_count = static_cast<int>(info_rows.size());
+  const int last_origin = static_cast<int>(origins.size()) - 1;
+  // The info row (1-based, 0 for none) that belongs at place r, and the one the file gives it now.
+  const auto belongs = [&](int r) {
+    const int from = r <= last_origin ? origins[static_cast<std::size_t>(r)] : 0;
+    return from >= 1 && from <= info_count ? from : 0;
+  };
+  const auto stored = [&](int r) { return r <= info_count ? r : 0; };
+  // Up to the last frame and the last info row: an info row left after the frames (the last frame
+  // deleted) would pair with the next frame typed there.
+  bool moved = false;
+  for (int r = 1; r <= std::max(content_rows, info_count) && !moved; ++r) moved = belongs(r) != stored(r);
+  if (!moved) return std::nullopt;
+
+  const std::vector<std::string> no_positions(8, std::to_string(kNoPosition));
+  SectionRows rows;
+  rows.reserve(static_cast<std::size_t>(content_rows));
+  for (int r = 1; r <= content_rows; ++r) {
+    const int from = belongs(r);
+    rows.push_back(from ? info_rows[static_cast<std::size_t>(from - 1)] : no_positions);
+  }
+  return rows;
+}
+
+FramesSave plan_frames_save(const TableModel& frames, InfoSide side,
+                            std::span<const util::RowOperation> operations, const std::filesystem::path& info_file) {
+  FramesSave save;
+  save.frames_xml = table_to_xml(frames);
+  if (operations.empty()) return save;
+  const auto content = read_table_file(can_info_schema(side), info_file);
+  if (!content.exists()) return save;  // no info yet: nothing to move
+  if (!content.status.ok()) {
+    save.info_unreadable = Message{-1,
+                                   "The file " + info_file.string() +
+                                       " cannot be read as frame info, so its rows cannot follow the rows "
+                                       "inserted and deleted here; it is left as it is. Save the frames anyway?",
+                                   MessageKind::Question};
+    return save;
+  }
+  // The info rows as stored, a missing byte as "none".
+  SectionRows stored;
+  for (const auto& row : content.section(0).rows) {
+    std::vector<std::string> cells;
+    for (int k = 1; k <= 8; ++k) {
+      const auto cell = row.at(k);
+      cells.push_back(cell ? std::string(*cell) : std::to_string(kNoPosition));
+    }
+    stored.push_back(std::move(cells));
+  }
+  const auto origins = util::row_origins(frames.rows(0), operations);
+  if (auto moved = moved_info_rows(stored, origins, frames.content_rows(0)))
+    save.info_xml = build_table_document(can_info_schema(side), frames.env().device_type, {std::move(*moved)}).to_string();
+  return save;
+}
+
+std::string write_frames_save(const FramesSave& save, const std::filesystem::path& frame_file,
+                              const std::filesystem::path& info_file) {
+  std::vector<util::FileReplacement> files;
+  if (save.info_xml) files.push_back({info_file, *save.info_xml});
+  files.push_back({frame_file, save.frames_xml});
+  return util::replace_files_together(files);
 }
 
 }  // namespace gs::tables

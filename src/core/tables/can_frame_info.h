@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/message.h"
 #include "core/tables/table_file.h"
+#include "core/tables/table_model.h"
 #include "core/tables/table_schema.h"
+#include "core/util/grid_model.h"
 
 namespace gs::app {
 class LangTable;
@@ -30,6 +33,10 @@ struct FrameInfoEntry {
   std::uint8_t dim = 0;  // the frame's Dimension: bytes 1 .. dim can hold a position
   std::array<std::uint16_t, 8> pos{kNoPosition, kNoPosition, kNoPosition, kNoPosition,
                                    kNoPosition, kNoPosition, kNoPosition, kNoPosition};
+  // Positions the info file holds for bytes beyond `dim` (a frame made shorter since the info was
+  // saved), by byte - 1; "none" where it holds none. Saving writes those bytes as "none".
+  std::array<std::uint16_t, 8> beyond_dim{kNoPosition, kNoPosition, kNoPosition, kNoPosition,
+                                          kNoPosition, kNoPosition, kNoPosition, kNoPosition};
 
   bool byte_in_use(int k) const { return k >= 1 && k <= 8 && k <= dim; }
 };
@@ -75,8 +82,39 @@ std::optional<Message> set_byte_field(FrameInfo& info, std::size_t entry, int k,
 // first and the owner last.
 std::optional<Message> Controlla_dati(const FrameInfo& info, const app::LangTable& texts);
 
+// The question OK asks before saving clears the positions the info file holds for bytes beyond a
+// frame's dimension, naming each such frame with its bytes and positions; nothing when saving
+// clears none.
+std::optional<Message> cleared_positions_question(const FrameInfo& info);
+
 // The info file: one row per entry, B1 .. B8 in decimal, 65535 for "none".
 std::string frame_info_to_xml(const FrameInfo& info, int device_type);
 std::string save_frame_info(const FrameInfo& info, int device_type, const std::filesystem::path& info_file);
+
+// Frame editors and frame info. An info row pairs with the frame at its position, so when a
+// frame editor moves rows (Delete Row, Insert Row), OK moves the info file's rows the same way and
+// writes both files together.
+
+// The info file's rows after the frame editor's row operations (`origins`: util::row_origins over
+// the frame grid), one per frame of the content (`content_rows`): the row of the place the frame
+// held when the editor loaded, cells unchanged, or a row of "none" for a frame in a row Insert Row
+// opened. Nothing when no frame and no info row changed place, or there are no info rows.
+std::optional<SectionRows> moved_info_rows(const SectionRows& info_rows, const std::vector<int>& origins,
+                                           int content_rows);
+
+// What OK of a frame editor writes.
+struct FramesSave {
+  std::string frames_xml;
+  std::optional<std::string> info_xml;  // the info file with its rows moved, when they move
+  // The rows should move but the info file cannot be read as frame info: it is left as it is, and
+  // this asks whether the frames are to be saved alone.
+  std::optional<Message> info_unreadable;
+};
+FramesSave plan_frames_save(const TableModel& frames, InfoSide side,
+                            std::span<const util::RowOperation> operations, const std::filesystem::path& info_file);
+// Writes the frame file and, when it moves, the info file: both or neither. Empty on success, else
+// the message for the user.
+std::string write_frames_save(const FramesSave& save, const std::filesystem::path& frame_file,
+                              const std::filesystem::path& info_file);
 
 }  // namespace gs::tables

@@ -1,5 +1,6 @@
 #include "core/util/grid_model.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/app/lang_table.h"
@@ -60,6 +61,25 @@ std::optional<Message> Paste_Row(GridTable& table, int row, bool copied, const R
     return std::nullopt;
   for (int c = 1; c < table.total_columns(); ++c) table.set_cell(row, c, clipboard[c - 1]);
   return std::nullopt;
+}
+
+std::vector<int> row_origins(int data_rows, std::span<const RowOperation> operations) {
+  std::vector<int> origin(static_cast<std::size_t>(std::max(data_rows, 0)) + 1, 0);
+  for (int r = 1; r <= data_rows; ++r) origin[static_cast<std::size_t>(r)] = r;
+  for (const auto& op : operations) {
+    if (op.row < 1 || op.row > data_rows) continue;
+    const auto first = origin.begin() + op.row;
+    if (op.edit == RowEdit::Delete) {
+      // Later rows move up; the last row ends empty.
+      std::shift_left(first, origin.end(), 1);
+      origin.back() = 0;
+    } else {
+      // The row and later ones move down; the old last row is lost.
+      std::shift_right(first, origin.end(), 1);
+      *first = 0;
+    }
+  }
+  return origin;
 }
 
 std::optional<CellPos> enter_jump_target(int row, int col, int row_count, int visible_count) {

@@ -5,6 +5,7 @@
 // are 1 .. row_count-1, visible data columns 1 .. visible_count-1, hidden columns follow them.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,21 @@ class GridTable {
   std::vector<GridColumn> columns_;
   std::vector<std::vector<std::string>> cells_;  // [row][col], col 0 unused
 };
+
+// A row operation an editor applied to a grid (Delete Row or Insert Row at a data row), kept so
+// that what pairs with the rows by position (the CAN frame info) can follow them.
+enum class RowEdit { Delete, Insert };
+struct RowOperation {
+  RowEdit edit;
+  int row;  // the grid row it was applied at (1 .. R)
+  friend bool operator==(const RowOperation&, const RowOperation&) = default;
+};
+
+// Where every row of a table of `data_rows` rows came from after the operations, applied in order
+// with the shifts of Del_Row_Shift and Ins_Row_Shift: element r (1 .. data_rows) is the row that
+// row r was before them, or 0 for a row opened by Insert Row or emptied at the end by Delete Row.
+// Element 0 is unused (0). Operations outside 1 .. data_rows change nothing, as in the grid.
+std::vector<int> row_origins(int data_rows, std::span<const RowOperation> operations);
 
 // The one-row clipboard shared by every table editor.
 using RowClipboard = std::vector<std::string>;

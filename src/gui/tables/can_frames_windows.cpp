@@ -1,6 +1,7 @@
 #include "gui/tables/can_frames_windows.h"
 
 #include "core/tables/can_frames.h"
+#include "gui/app/message_helper.h"
 
 namespace gs::gui {
 
@@ -24,11 +25,29 @@ TableEditorSetup send_setup() {
 
 }  // namespace
 
-TFCAN_Rec_Frames::TFCAN_Rec_Frames(WindowContext& context) : TableEditorWindow(context, rec_setup()) {
+CanFramesWindow::CanFramesWindow(WindowContext& context, TableEditorSetup setup, tables::InfoSide side,
+                                 std::filesystem::path app::ProjectFiles::*info_file)
+    : TableEditorWindow(context, setup), side_(side), info_file_(info_file) {}
+
+bool CanFramesWindow::save() {
+  const auto info_path = state().files.*info_file_;
+  const auto plan = tables::plan_frames_save(model(), side_, row_operations(0), info_path);
+  if (plan.info_unreadable && !ask_question(this, *plan.info_unreadable)) return false;
+  const auto error = tables::write_frames_save(plan, file_path(), info_path);
+  if (!error.empty()) {
+    show_message(this, Message{-1, error, MessageKind::Error});
+    return false;
+  }
+  return true;
+}
+
+TFCAN_Rec_Frames::TFCAN_Rec_Frames(WindowContext& context)
+    : CanFramesWindow(context, rec_setup(), tables::InfoSide::Receive, &app::ProjectFiles::File_CAN_Rec_Info) {
   setObjectName("FCAN_Rec_Frames");
 }
 
-TFCAN_Send_Frame::TFCAN_Send_Frame(WindowContext& context) : TableEditorWindow(context, send_setup()) {
+TFCAN_Send_Frame::TFCAN_Send_Frame(WindowContext& context)
+    : CanFramesWindow(context, send_setup(), tables::InfoSide::Send, &app::ProjectFiles::File_CAN_Send_Info) {
   setObjectName("FCAN_Send_Frame");
 }
 

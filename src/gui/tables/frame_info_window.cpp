@@ -72,20 +72,24 @@ FrameInfoWindow::FrameInfoWindow(WindowContext& context, InfoSide side) : AppWin
   body->addLayout(right, 1);
   layout->addLayout(body, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(8, 8, 8, 8);
-  buttons->addStretch(1);
-  Btn_OK = new QPushButton(this);
+  // The button panel is a widget of its own, as in the table editors: a layout nested in the
+  // window's layout would take over its zero spacing and the buttons would touch.
+  auto* buttons = new QWidget(this);
+  buttons->setObjectName("P_Button");
+  auto* button_row = new QHBoxLayout(buttons);
+  button_row->setContentsMargins(8, 8, 8, 8);
+  button_row->addStretch(1);
+  Btn_OK = new QPushButton(buttons);
   Btn_OK->setObjectName("Btn_OK");
   Btn_OK->setAutoDefault(false);
   Btn_OK->setMinimumSize(104, 30);
-  Btn_Cancel = new QPushButton(this);
+  Btn_Cancel = new QPushButton(buttons);
   Btn_Cancel->setObjectName("Btn_Cancel");
   Btn_Cancel->setAutoDefault(false);
   Btn_Cancel->setMinimumSize(104, 30);
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
-  layout->addLayout(buttons);
+  button_row->addWidget(Btn_OK);
+  button_row->addWidget(Btn_Cancel);
+  layout->addWidget(buttons);
 
   connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (busy_ || row == shown_) return;
@@ -218,6 +222,9 @@ bool FrameInfoWindow::Controlla_dati() {
 void FrameInfoWindow::Btn_OKClick() {
   if (!commit_fields()) return;
   if (side_ == InfoSide::Receive && !Controlla_dati()) return;
+  // Positions of bytes beyond a shortened frame are not shown; they go only when the user agrees.
+  if (const auto question = tables::cleared_positions_question(info_); question && !ask_question(this, *question))
+    return;
   const auto& files = state().files;
   const auto path = side_ == InfoSide::Receive ? files.File_CAN_Rec_Info : files.File_CAN_Send_Info;
   const auto error = tables::save_frame_info(info_, state().device_type(), path);

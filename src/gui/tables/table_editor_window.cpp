@@ -221,6 +221,7 @@ std::vector<GridColumnView> TableEditorWindow::column_views(int s) const {
 }
 
 void TableEditorWindow::lay_out_grids() {
+  row_operations_.assign(static_cast<std::size_t>(model_->section_count()), {});
   for (int s = 0; s < model_->section_count(); ++s) {
     grids_[static_cast<std::size_t>(s)]->set_table(&model_->grid(s), column_views(s));
     grids_[static_cast<std::size_t>(s)]->set_copied(false);
@@ -304,12 +305,17 @@ bool TableEditorWindow::confirm_dropped_rows() {
 void TableEditorWindow::Btn_OKClick() {
   if (!Controllo_dati()) return;
   if (!confirm_dropped_rows()) return;
+  if (!save()) return;
+  accept();
+}
+
+bool TableEditorWindow::save() {
   const auto error = tables::save_table(*model_, file_path());
   if (!error.empty()) {
     show_message(this, Message{-1, "The file " + file_path().string() + " cannot be written: " + error, MessageKind::Error});
-    return;
+    return false;
   }
-  accept();
+  return true;
 }
 
 void TableEditorWindow::Btn_CancelClick() { reject(); }
@@ -323,13 +329,16 @@ void TableEditorWindow::Btn_DelRowClick() {
                          MessageKind::Question};
   if (!ask_question(this, question)) return;
   g->Del_Row_Shift();
+  row_operations_[static_cast<std::size_t>(active_section())].push_back({util::RowEdit::Delete, row});
   table_changed(active_section(), 0);
 }
 
 void TableEditorWindow::Btn_InsRowClick() {
   auto* g = active_grid();
-  if (g->current_row() < 1) return;
+  const int row = g->current_row();
+  if (row < 1) return;
   g->Ins_Row_Shift();
+  row_operations_[static_cast<std::size_t>(active_section())].push_back({util::RowEdit::Insert, row});
   table_changed(active_section(), 0);
 }
 

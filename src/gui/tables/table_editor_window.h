@@ -87,6 +87,13 @@ class TableEditorWindow : public AppWindow {
   virtual void after_load() {}
   // After the user changed a cell (grid column `grid_col`) or shifted rows (grid_col 0).
   virtual void table_changed(int section, int grid_col) {}
+  // OK's writing, once the checks passed: the file replaced whole. Shows what went wrong and
+  // returns false to keep the window open.
+  virtual bool save();
+  // Delete Row and Insert Row as applied to a section's grid since the window was last shown.
+  const std::vector<util::RowOperation>& row_operations(int section) const {
+    return row_operations_.at(static_cast<std::size_t>(section));
+  }
 
  private:
   void lay_out_grids();
@@ -102,6 +109,7 @@ class TableEditorWindow : public AppWindow {
   TitlePanel* title_ = nullptr;
   std::vector<GridEditor*> grids_;
   std::vector<QWidget*> pages_;
+  std::vector<std::vector<util::RowOperation>> row_operations_;  // by section
 };
 
 }  // namespace gs::gui
