@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -532,6 +533,12 @@ void UpdateWindowTest::ping_error_reason_is_shown_whole() {
   ping_and_wait(w);
   QCOMPARE(w->L_Ping_Error->text(), reason);
   QVERIFY(w->L_Ping_Error->isVisible());
+  // The status beside the Ping button fits its label, in the window.
+  const QRect status = QFontMetrics(w->LPing->font())
+                           .boundingRect(QRect(0, 0, w->LPing->width(), 1000), Qt::TextWordWrap, w->LPing->text());
+  QVERIFY(status.width() <= w->LPing->width());
+  QVERIFY(status.height() <= w->LPing->height());
+  QVERIFY(w->LPing->mapTo(w, QPoint(w->LPing->width(), 0)).x() <= w->width());
   // Every line of the reason lies inside the window, above the buttons.
   const QRect area(w->L_Ping_Error->mapTo(w, QPoint(0, 0)), w->L_Ping_Error->size());
   QVERIFY(area.height() >= w->L_Ping_Error->heightForWidth(area.width()));

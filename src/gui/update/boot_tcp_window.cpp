@@ -107,8 +107,9 @@ TFBootTCP::TFBootTCP(WindowContext& context) : AppWindow(context) {
   Btn_Ping = new QPushButton(address_page_);
   Btn_Ping->setObjectName("Btn_Ping");
   Btn_Ping->setGeometry(35, 155, 100, 28);
-  LPing = make_label(address_page_, "LPing", 151, 157, 195, 32);
-  LPing->setWordWrap(false);
+  // Two lines beside the Ping button: the longest status text does not fit on one in bold.
+  LPing = make_label(address_page_, "LPing", 151, 153, 195, 34);
+  LPing->setWordWrap(true);
   QFont status_font = LPing->font();
   status_font.setBold(true);
   LPing->setFont(status_font);
