@@ -23,14 +23,16 @@ const char* const kUsage =
     "Parameter-file products: writes DIR/Net_Flasher.xml and starts the updater without arguments;\n"
     "command-line products: starts the product's updater with its argument list. Waits for the\n"
     "updater (at most 150000 ms) and reports how it ended; exit status 0 only when it ran and\n"
-    "exited with 0, 1 when it could not be started, failed or is still running.\n"
+    "exited with 0, 1 when it could not be started, failed or is still running. The firmware image\n"
+    "(MASTER) and the project's banks (bin, written by build) that the updater is given must exist,\n"
+    "else nothing is started (exit status 1).\n"
     "--print writes nothing and starts nothing: it prints the Net_Flasher.xml document (followed by\n"
     "a line end), or for a command-line product the updater's arguments, one per line.\n";
 
 // A configuration name under PROJECTS, else the path of a project folder.
 std::optional<fs::path> project_folder(const std::string& project, const fs::path& exe_dir) {
   std::error_code ec;
-  if (app::is_plain_folder_name(project) && fs::is_directory(exe_dir / "PROJECTS" / project, ec))
+  if (app::is_valid_project_name(project) && fs::is_directory(exe_dir / "PROJECTS" / project, ec))
     return exe_dir / "PROJECTS" / project;
   if (!project.empty() && fs::is_directory(project, ec)) return fs::absolute(project, ec);
   return std::nullopt;
@@ -73,6 +75,11 @@ int run_flasher(const std::vector<std::string>& args) {
       for (const auto& a : update::updater_arguments(request)) std::cout << a << '\n';
     }
     return 0;
+  }
+  // The images the updater is to write must be there (the banks come from `build`).
+  if (const auto missing = update::check_update_images(request)) {
+    std::cerr << "gatesmith-cli flasher: " << missing->text << "\n";
+    return 1;
   }
   if (parameter_file) {
     const auto file = update::net_flasher_file(exe_dir);

@@ -74,12 +74,16 @@ TEST(Projects, CreateChecksNamesInOrder) {
     return m ? m->index : 0;
   };
   EXPECT_EQ(error_of(""), 45);
+  EXPECT_EQ(error_of("   "), 45);  // nothing but blanks is no name either
   EXPECT_EQ(error_of("Plant"), 44);
-  EXPECT_EQ(error_of(" Plant "), 0);  // used exactly as typed
-  // Names that would leave PROJECTS are refused and create nothing.
-  for (const char* bad : {"..", ".", "../escape", "a/b", "a\\b", "/tmp/abs", "C:evil"}) {
+  EXPECT_EQ(error_of("Plant North"), 0);  // a blank inside is kept as typed
+  // Names that would leave PROJECTS, or that begin or end with a blank (they look like another
+  // name, or like nothing, in every list), are refused and create nothing.
+  for (const char* bad : {"..", ".", "../escape", "a/b", "a\\b", "/tmp/abs", "C:evil", " Plant ", " x", "x ", "\tx",
+                          "x\n"}) {
     EXPECT_EQ(error_of(bad), 43) << bad;
   }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape"));
   const auto m = gs::app::create_project(dir.path(), "", texts);
   EXPECT_EQ(m->text, "Error! Name Project is not valid");
@@ -90,6 +94,9 @@ TEST(Projects, ListAndPreselectIgnoringCase) {
   fs::create_directories(dir / "Alpha");
   fs::create_directories(dir / "Beta");
   gs::test::write_bytes(dir / "note.txt", "not a project");
+  // Folders made by hand under names New Configuration refuses are not offered.
+  fs::create_directories(dir / "   ");
+  fs::create_directories(dir / " x ");
   auto names = gs::app::list_projects(dir.path());
   ASSERT_EQ(names.size(), 2u);
   const auto beta = std::find(names.begin(), names.end(), "Beta") - names.begin();

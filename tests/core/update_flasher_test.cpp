@@ -331,3 +331,51 @@ TEST(UpdaterCommandLine, UpdaterPathTakesThePlatformSuffix) {
   EXPECT_EQ(gs::update::updater_path(exe, gs::app::product(24)), exe / ("TCP_QAY_Update" + suffix));
   EXPECT_EQ(gs::update::platform_program_name("tool"), "tool");
 }
+
+// Before the updater starts, every image it is given must be a file: firmware under MASTER only
+// with "Firmware", banks only with "Project"; the message names the first one missing.
+TEST(UpdateImages, MissingImageIsNamedBeforeTheUpdaterStarts) {
+  struct Case {
+    int device_type;
+    UpdateOptions options;
+    std::vector<std::string> present;  // under the exe folder
+    std::string missing;               // empty: nothing missing
+  };
+  const UpdateOptions all{}, firmware_only{true, true, false, false}, project_only{false, false, true, true},
+      none{false, false, false, false};
+  const std::string bin = "PROJECTS/P/bin/";
+  const std::vector<Case> cases = {
+      {34, all, {}, "MASTER/SimQBI.sim"},
+      {34, all, {"MASTER/SimQBI.sim"}, bin + "bank1.bin"},
+      {34, all, {"MASTER/SimQBI.sim", bin + "bank1.bin"}, bin + "bank2.bin"},
+      {34, all, {"MASTER/SimQBI.sim", bin + "bank1.bin", bin + "bank2.bin"}, ""},
+      {34, firmware_only, {"MASTER/SimQBI.sim"}, ""},
+      {34, project_only, {bin + "bank1.bin", bin + "bank2.bin"}, ""},
+      {34, none, {}, ""},
+      {0, firmware_only, {"MASTER/SimQAA.sim"}, "MASTER/SimQAA_K64.sim"},
+      {10, firmware_only, {"MASTER/SimQAK.sim"}, "MASTER/SimQAK_B244.sim"},
+      {1, all, {"MASTER/simQAB.sim"}, bin + "bank.bin"},
+      {1, project_only, {bin + "bank.bin"}, ""},
+      {7, project_only, {bin + "bank1.bin"}, bin + "bank2.bin"},
+  };
+  for (const auto& c : cases) {
+    gs::test::TempDir dir;
+    fs::create_directories(dir / "PROJECTS" / "P" / "bin");
+    for (const auto& file : c.present) gs::test::write_bytes(dir / file, "");
+    const auto request = request_for(c.device_type, dir, c.options);
+    const auto message = gs::update::check_update_images(request);
+    const std::string where = std::to_string(c.device_type) + " missing " + c.missing;
+    if (c.missing.empty()) {
+      EXPECT_FALSE(message) << where << ": " << message->text;
+      continue;
+    }
+    ASSERT_TRUE(message) << where;
+    EXPECT_EQ(message->kind, gs::MessageKind::Error);
+    EXPECT_NE(message->text.find(gs::update::path_text(dir / c.missing) + " does not exist"), std::string::npos)
+        << where << ": " << message->text;
+  }
+  // A folder in a bank's place is no bank.
+  gs::test::TempDir dir;
+  fs::create_directories(dir / "PROJECTS" / "P" / "bin" / "bank.bin");
+  EXPECT_TRUE(gs::update::check_update_images(request_for(1, dir, project_only)));
+}

@@ -145,3 +145,38 @@ TEST(StartProgram, ReportsAProgramEndedBySignal) {
 TEST(StartProgram, NeedsTheStandInUpdater) { GTEST_SKIP() << "the stand-in updater is not built with these tests"; }
 
 #endif
+
+// The box after an update: success only for status 0; every other end is an error that says the
+// update failed and how.
+TEST(StartProgram, UpdateResultSaysWhetherTheUpdateSucceeded) {
+  const fs::path program = "/opt/gs/Net_Flasher";
+  struct Case {
+    ProgramEnd::How how;
+    int status;
+    gs::MessageKind kind;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {ProgramEnd::How::Exited, 0, gs::MessageKind::Information,
+       "The update succeeded. The updater /opt/gs/Net_Flasher exited with status 0."},
+      {ProgramEnd::How::Exited, 3, gs::MessageKind::Error,
+       "The update failed. The updater /opt/gs/Net_Flasher exited with status 3."},
+      {ProgramEnd::How::Killed, 9, gs::MessageKind::Error,
+       "The update failed. The updater /opt/gs/Net_Flasher was ended by signal 9."},
+      {ProgramEnd::How::StillRunning, 0, gs::MessageKind::Error,
+       "The update failed. The updater /opt/gs/Net_Flasher is still running after 150000 ms; no longer waiting for "
+       "it."},
+      {ProgramEnd::How::NotStarted, 0, gs::MessageKind::Error,
+       "The update failed. The updater /opt/gs/Net_Flasher could not be started: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    ProgramEnd end;
+    end.how = c.how;
+    end.exit_status = c.status;
+    end.waited = std::chrono::milliseconds(150000);
+    if (c.how == ProgramEnd::How::NotStarted) end.reason = "No such file or directory";
+    const auto m = gs::update::update_result_message(program, end);
+    EXPECT_EQ(m.kind, c.kind) << c.text;
+    EXPECT_EQ(m.text, c.text);
+  }
+}

@@ -80,6 +80,8 @@ class GridEditorTest : public QObject {
   void copy_and_paste_through_the_shared_clipboard();
   void enter_jump_follows_the_setting();
   void title_double_click_follows_the_setting();
+  void typing_edits_the_cell_it_lands_on_data();
+  void typing_edits_the_cell_it_lands_on();
 };
 
 void GridEditorTest::shows_visible_columns_with_titles_and_hints() {
@@ -245,6 +247,60 @@ void GridEditorTest::title_double_click_follows_the_setting() {
   const int text_width = f.editor.fontMetrics().horizontalAdvance("a much longer unit text than the column");
   QVERIFY(f.editor.columnWidth(2) >= text_width);
   QVERIFY(f.editor.columnWidth(2) <= text_width + 12);
+}
+
+void GridEditorTest::typing_edits_the_cell_it_lands_on_data() {
+  QTest::addColumn<int>("col");
+  QTest::addColumn<bool>("click_again");
+  QTest::addColumn<QString>("expected");
+  // A click on the cell already selected waits to tell itself from a double-click; typing within
+  // that wait must still edit this cell.
+  QTest::newRow("selected cell clicked again") << 1 << true << "0x201";
+  QTest::newRow("selected cell") << 1 << false << "0x201";
+  // A read-only cell takes no text, and the selection does not move to a row starting with "0".
+  QTest::newRow("read-only cell") << 2 << false << "07";
+}
+
+void GridEditorTest::typing_edits_the_cell_it_lands_on() {
+  QFETCH(int, col);
+  QFETCH(bool, click_again);
+  QFETCH(QString, expected);
+  gs::test::TestSession session;
+  // Every row of both columns starts with "0", as Cob-IDs and offsets do.
+  GridTable table(9, {{ColumnKind::Text}, {ColumnKind::ReadOnly}});
+  for (int r = 1; r < table.row_count(); ++r) {
+    table.set_cell(r, 0, std::to_string(r));
+    table.set_cell(r, 1, "0x10" + std::to_string(r));
+    table.set_cell(r, 2, "0" + std::to_string(r));
+  }
+  const GridTable before = table;
+  GridEditor editor(session.state());
+  editor.set_table(&table, {{"Cob-ID", "", 0, {}, 80}, {"Offset", "", 0, {}, 60}});
+  editor.resize(300, 300);
+  editor.show();
+  editor.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+  const QPoint cell = editor.visualRect(editor.grid_model()->index(6, col - 1)).center();
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, cell);
+  QCOMPARE(editor.current_row(), 7);
+  if (click_again) {
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, cell);
+    QTest::qWait(QApplication::doubleClickInterval() / 3);
+  }
+  // Each key goes where the user's keyboard sends it: the widget that has the focus.
+  for (const QChar c : QStringLiteral("0x201")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // a delayed edit, if any, has fired
+
+  QCOMPARE(editor.current_row(), 7);
+  QCOMPARE(editor.current_col(), col);
+  QCOMPARE(QString::fromStdString(table.cell(7, col)), expected);
+  for (int r = 1; r < table.row_count(); ++r) {
+    if (r == 7) continue;
+    for (int c = 1; c <= 2; ++c) QCOMPARE(table.cell(r, c), before.cell(r, c));
+  }
 }
 
 QTEST_MAIN(GridEditorTest)

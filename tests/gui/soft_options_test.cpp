@@ -1,5 +1,6 @@
 // Software Options: pages per product, language pages and flags, a language change that
-// re-captions every window at once but is stored only by OK, the connection boxes' enabling,
+// re-captions every window at once, is stored only by OK and undone by Cancel, the connection
+// boxes' enabling,
 // OK and Cancel with the settings written and the update timer set.
 #include <QCheckBox>
 #include <QLabel>
@@ -50,7 +51,7 @@ class SoftOptionsTest : public QObject {
   void no_language_files();
   void connection_enabling_data();
   void connection_enabling();
-  void language_change_recaptions_and_cancel_keeps_setting();
+  void language_change_recaptions_and_cancel_restores_it();
   void ok_stores_settings_and_sets_timer();
 };
 
@@ -171,7 +172,7 @@ void SoftOptionsTest::connection_enabling() {
   w->hide();
 }
 
-void SoftOptionsTest::language_change_recaptions_and_cancel_keeps_setting() {
+void SoftOptionsTest::language_change_recaptions_and_cancel_restores_it() {
   gs::test::TestSession s(34, [](const fs::path& exe) {
     add_language(exe, "English");
     add_language(exe, "Italiano",
@@ -185,6 +186,7 @@ void SoftOptionsTest::language_change_recaptions_and_cancel_keeps_setting() {
   new_conf->show();
 
   MessageInterceptor messages;
+  bool italian_while_open = false;
   gs::test::when_shown(w, [&] {
     QCOMPARE(visible_languages(w), (QStringList{"English", "Italiano"}));
     messages.answer_next(false);
@@ -195,18 +197,34 @@ void SoftOptionsTest::language_change_recaptions_and_cancel_keeps_setting() {
     QCOMPARE(w->Language_In_Use(), std::string("Italiano"));
     QCOMPARE(w->L_Selected_Language->text(), QString("Lingua Selezionata : Italiano"));
     QCOMPARE(w->PC_Options->tabText(0), QString("Lingua"));
+    // Every window takes the new captions at once, the open one included.
+    italian_while_open = main.step_button(Step::New)->text() == QString("Nuova Configurazione") &&
+                         main.L_Name_Conf->text() == QString("Nessuna Configurazione ") &&
+                         new_conf->windowTitle() == QString("Crea Configurazione");
     w->Btn_Cancel->click();
   });
   main.Btn_Click(main.Btn_Opz);
   QCOMPARE(messages.indices(), (std::vector<int>{67, 67}));
   QCOMPARE(messages.last().text, std::string("Do you want to change the Language from English to Italiano?"));
-  // Every window took the new captions at once, the open one included.
-  QCOMPARE(main.step_button(Step::New)->text(), QString("Nuova Configurazione"));
-  QCOMPARE(main.L_Name_Conf->text(), QString("Nessuna Configurazione "));
-  QCOMPARE(new_conf->windowTitle(), QString("Crea Configurazione"));
-  // Cancel: the language is not stored, and nothing was written.
+  QVERIFY(italian_while_open);
+  // Cancel: every window is back in the stored language, which is not changed, and nothing was
+  // written.
+  QCOMPARE(main.step_button(Step::New)->text(), QString("New Configuration"));
+  QCOMPARE(main.L_Name_Conf->text(), QString("None Configuration Opened "));
+  QCOMPARE(new_conf->windowTitle(), QString("Create New Configuration"));
+  QCOMPARE(s.state().Lang_Table.text(17), std::string("New Configuration"));
   QCOMPARE(s.state().settings.language_name, std::string("English"));
   QVERIFY(!fs::exists(s.exe_dir() / "Gatesmith.xml"));
+
+  // The close box (or Escape) cancels the same way.
+  gs::test::when_shown(w, [&] {
+    messages.answer_next(true);
+    w->Btn_Lang[1]->click();
+    w->close();
+  });
+  main.Btn_Click(main.Btn_Opz);
+  QCOMPARE(main.step_button(Step::New)->text(), QString("New Configuration"));
+  QCOMPARE(w->Language_In_Use(), std::string("English"));
   new_conf->hide();
 }
 

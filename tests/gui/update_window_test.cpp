@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,8 +58,19 @@ QString standin_updater() {
 #define REQUIRE_STANDIN()                                                        \
   if (!QFileInfo::exists(standin_updater())) QSKIP("the stand-in updater is not built")
 
-// A session of a product with an active configuration, the stand-in installed under the
-// product's updater name, and the update window on its options page.
+// Puts every image the hand-off of these options names in place (empty files will do for the
+// stand-in updater).
+void put_update_images(gs::test::TestSession& s, gs::update::UpdateOptions options) {
+  auto request = gs::update::request_from_state(s.state(), "10.1.1.1", options);
+  for (const auto& image : gs::update::update_images(request)) {
+    fs::create_directories(image.path.parent_path());
+    gs::test::write_bytes(image.path, "");
+  }
+}
+
+// A session of a product with an active configuration whose firmware image and banks are in
+// place, the stand-in installed under the product's updater name, and the update window on its
+// options page.
 struct UpdateSession {
   gs::test::TestSession s;
   TFBootTCP* w = nullptr;
@@ -67,6 +79,7 @@ struct UpdateSession {
   explicit UpdateSession(int device_type, bool install_updater = true) : s(device_type) {
     fs::create_directories(s.exe_dir() / "PROJECTS" / "Plant" / "bin");
     s.state().activate_project("Plant");
+    put_update_images(s, {});
     updater = gs::update::updater_path(s.exe_dir(), *s.state().product);
     if (install_updater) fs::copy_file(standin_updater().toStdString(), updater);
     qputenv("GATESMITH_STANDIN_EXIT", "0");
@@ -103,6 +116,12 @@ class UpdateWindowTest : public QObject {
   void missing_updater_is_reported();
   void running_updater_keeps_the_window_painted_and_blocks_input();
   void wait_limit_leaves_the_updater_running();
+  void result_box_says_how_the_update_ended_data();
+  void result_box_says_how_the_update_ended();
+  void missing_image_stops_before_the_updater_data();
+  void missing_image_stops_before_the_updater();
+  void editing_the_address_clears_the_found_device();
+  void ping_error_reason_is_shown_whole();
   void update_device_walks_to_the_updater_and_back();
 };
 
@@ -217,8 +236,9 @@ void UpdateWindowTest::next_needs_a_successful_ping_in_this_showing() {
 
   script_ping(w, PingStatus::Error, "no ICMP socket can be opened (raw ICMP socket: Operation not permitted)");
   ping_and_wait(w);
-  QVERIFY(w->LPing->text().startsWith(QStringLiteral("Error!!! Check the Ip Address\n")));
-  QVERIFY(w->LPing->toolTip().contains("Operation not permitted"));
+  QCOMPARE(w->LPing->text(), QStringLiteral("Error!!! Check the Ip Address"));
+  QCOMPARE(w->L_Ping_Error->text(),
+           QStringLiteral("no ICMP socket can be opened (raw ICMP socket: Operation not permitted)"));
   QCOMPARE(status_colour(w), kRed);
   QVERIFY(!w->Esegui_Ping());
 
@@ -302,7 +322,8 @@ void UpdateWindowTest::execute_hands_net_flasher_xml_to_the_updater() {
   u.to_options("10", "1", "1", "1");
   u.w->CB_Read_Conf->click();
   QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
-  QVERIFY(intercept.messages().empty());
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
   QVERIFY(u.w->last_updater_end().succeeded());
   QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater ended (status 0)"));
   const auto written = gs::test::read_bytes(u.s.exe_dir() / "Net_Flasher.xml");
@@ -386,8 +407,150 @@ void UpdateWindowTest::wait_limit_leaves_the_updater_running() {
   const auto end = u.w->last_updater_end();
   QCOMPARE(end.how, gs::update::ProgramEnd::How::StillRunning);
   QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater still running"));
-  QVERIFY(intercept.messages().empty());
   ::kill(static_cast<pid_t>(end.process_id), SIGKILL);
+}
+
+void UpdateWindowTest::result_box_says_how_the_update_ended_data() {
+  QTest::addColumn<QByteArray>("exit_status");
+  QTest::addColumn<int>("limit_ms");
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("says");
+  QTest::addColumn<QString>("status_line");
+  QTest::newRow("status 0") << QByteArray("0") << 20000 << false
+                            << "The update succeeded. The updater %1 exited with status 0." << "Updater ended (status 0)";
+  QTest::newRow("status 3") << QByteArray("3") << 20000 << true
+                            << "The update failed. The updater %1 exited with status 3." << "Updater ended (status 3)";
+  QTest::newRow("time limit") << QByteArray("0") << 300 << true
+                              << "The update failed. The updater %1 is still running after" << "Updater still running";
+}
+
+void UpdateWindowTest::result_box_says_how_the_update_ended() {
+  REQUIRE_STANDIN();
+  QFETCH(QByteArray, exit_status);
+  QFETCH(int, limit_ms);
+  QFETCH(bool, error);
+  QFETCH(QString, says);
+  QFETCH(QString, status_line);
+  UpdateSession u(34);
+  MessageInterceptor intercept;
+  u.to_options("10", "1", "1", "1");
+  qputenv("GATESMITH_STANDIN_EXIT", exit_status);
+  if (limit_ms < 1000) qputenv("GATESMITH_STANDIN_SLEEP_MS", "3000");
+  u.w->updater_wait_limit = std::chrono::milliseconds(limit_ms);
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  if (u.w->last_updater_end().how == gs::update::ProgramEnd::How::StillRunning)
+    ::kill(static_cast<pid_t>(u.w->last_updater_end().process_id), SIGKILL);
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, error ? gs::MessageKind::Error : gs::MessageKind::Information);
+  const auto text = QString::fromStdString(intercept.last().text);
+  QVERIFY2(text.startsWith(says.arg(QString::fromStdString(u.updater.string()))), qPrintable(text));
+  QCOMPARE(u.w->L_Updater->text(), status_line);
+  QCOMPARE(u.w->L_Updater->palette().color(QPalette::WindowText), error ? kRed : kGreen);
+}
+
+void UpdateWindowTest::missing_image_stops_before_the_updater_data() {
+  QTest::addColumn<int>("device_type");
+  QTest::addColumn<bool>("firmware");
+  QTest::addColumn<QString>("missing");  // under the exe folder
+  QTest::newRow("34 firmware") << 34 << true << "MASTER/SimQBI.sim";
+  QTest::newRow("34 bank") << 34 << false << "PROJECTS/Plant/bin/bank2.bin";
+  QTest::newRow("1 firmware") << 1 << true << "MASTER/simQAB.sim";
+  QTest::newRow("1 bank") << 1 << false << "PROJECTS/Plant/bin/bank.bin";
+}
+
+void UpdateWindowTest::missing_image_stops_before_the_updater() {
+  REQUIRE_STANDIN();
+  QFETCH(int, device_type);
+  QFETCH(bool, firmware);
+  QFETCH(QString, missing);
+  UpdateSession u(device_type);
+  MessageInterceptor intercept;
+  const fs::path file = u.s.exe_dir() / missing.toStdString();
+  fs::remove(file);
+  u.to_options("10", "1", "1", "1");
+  // Only the other kind ticked: the missing file is not needed and the updater runs.
+  (firmware ? u.w->CB_Firmware : u.w->CB_Conf)->click();
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
+  QVERIFY(u.w->last_updater_end().succeeded());
+  fs::remove(u.s.exe_dir() / "standin-updater.log");
+  fs::remove(u.s.exe_dir() / "Net_Flasher.xml");
+
+  (firmware ? u.w->CB_Firmware : u.w->CB_Conf)->click();
+  intercept.clear();
+  QTest::mouseClick(u.w->Btn_Update, Qt::LeftButton);
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
+  const auto text = intercept.last().text;
+  QVERIFY2(text.find(gs::update::path_text(file) + " does not exist") != std::string::npos, text.c_str());
+  QVERIFY(!fs::exists(u.s.exe_dir() / "standin-updater.log"));  // the updater was not started
+  QVERIFY(!fs::exists(u.s.exe_dir() / "Net_Flasher.xml"));
+  QVERIFY(u.w->Btn_Update->isEnabled());
+}
+
+void UpdateWindowTest::editing_the_address_clears_the_found_device() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  MessageInterceptor intercept;
+  w->show();
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  script_ping(w, PingStatus::Found);
+  set_fields(w, "10", "1", "1", "1");
+  ping_and_wait(w);
+  QCOMPARE(w->LPing->text(), QStringLiteral("Device Found!"));
+  QTest::keyClick(w->E_IP4, Qt::Key_End);
+  QTest::keyClick(w->E_IP4, '2');
+  QVERIFY(w->LPing->text().isEmpty());
+  // The address found is no longer the one typed: Next asks for a ping again.
+  QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+  QCOMPARE(intercept.indices(), std::vector<int>{85});
+  QVERIFY(!w->options_page_shown());
+
+  // An edit while a ping is out drops its answer, which was for the old address.
+  w->set_ping_function([](const std::string&, const std::atomic<bool>*) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    gs::update::PingResult r;
+    r.status = PingStatus::Found;
+    return r;
+  });
+  QTest::mouseClick(w->Btn_Ping, Qt::LeftButton);
+  QTest::keyClick(w->E_IP3, '5');
+  QTest::qWait(400);
+  QVERIFY(!w->ping_running());
+  QVERIFY(w->LPing->text().isEmpty());
+  QVERIFY(!w->Esegui_Ping());
+}
+
+void UpdateWindowTest::ping_error_reason_is_shown_whole() {
+  gs::test::TestSession s(34);
+  auto* w = update_window(s);
+  w->show();
+  const QString reason = QStringLiteral(
+      "no ICMP socket can be opened (datagram ICMP socket: Permission denied; raw ICMP socket: Operation not "
+      "permitted)");
+  script_ping(w, PingStatus::Error, reason.toStdString());
+  ping_and_wait(w);
+  QCOMPARE(w->L_Ping_Error->text(), reason);
+  QVERIFY(w->L_Ping_Error->isVisible());
+  // The status beside the Ping button fits its label, in the window.
+  const QRect status = QFontMetrics(w->LPing->font())
+                           .boundingRect(QRect(0, 0, w->LPing->width(), 1000), Qt::TextWordWrap, w->LPing->text());
+  QVERIFY(status.width() <= w->LPing->width());
+  QVERIFY(status.height() <= w->LPing->height());
+  QVERIFY(w->LPing->mapTo(w, QPoint(w->LPing->width(), 0)).x() <= w->width());
+  // Every line of the reason lies inside the window, above the buttons.
+  const QRect area(w->L_Ping_Error->mapTo(w, QPoint(0, 0)), w->L_Ping_Error->size());
+  QVERIFY(area.height() >= w->L_Ping_Error->heightForWidth(area.width()));
+  QVERIFY(QRect(QPoint(0, 0), w->size()).contains(area));
+  QVERIFY(area.bottom() < w->Btn_Cancel->mapTo(w, QPoint(0, 0)).y());
+  QVERIFY(w->height() > 233);
+
+  // Found after all: the reason goes and the window takes its own size again.
+  script_ping(w, PingStatus::Found);
+  ping_and_wait(w);
+  QVERIFY(!w->L_Ping_Error->isVisible());
+  QCOMPARE(w->size(), QSize(350, 233));
 }
 
 // The whole road from the main window: banks written, the update window opened, ping (the loopback
@@ -399,6 +562,7 @@ void UpdateWindowTest::update_device_walks_to_the_updater_and_back() {
   gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
   fs::create_directories(dir / "bin");
   s.state().activate_project("Plant");
+  gs::test::write_bytes(s.exe_dir() / "MASTER" / "SimQBI.sim", "");
   fs::copy_file(standin_updater().toStdString(), gs::update::updater_path(s.exe_dir(), *s.state().product));
   qputenv("GATESMITH_STANDIN_EXIT", "0");
   qunsetenv("GATESMITH_STANDIN_SLEEP_MS");
@@ -421,7 +585,8 @@ void UpdateWindowTest::update_device_walks_to_the_updater_and_back() {
   });
   s.main().step_button(gs::app::Step::CreateBin)->click();
   QVERIFY(walked);
-  QVERIFY(intercept.messages().empty());
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
   QCOMPARE(s.state().settings.last_ip, std::string("127.0.0.1"));
   const auto written = gs::test::read_bytes(s.exe_dir() / "Net_Flasher.xml");
   QVERIFY(written.find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>") != std::string::npos);

@@ -48,7 +48,7 @@ AppState start_up(const CatalogEntry& product, const fs::path& exe_dir) {
   state.SW_Desc = product.sw_desc;
   state.settings.language_name = state.rebuild_language(state.settings.language_name);
   std::error_code ec;
-  if (is_plain_folder_name(state.Project_Name) && fs::is_directory(state.Projects_Dir / state.Project_Name, ec))
+  if (is_valid_project_name(state.Project_Name) && fs::is_directory(state.Projects_Dir / state.Project_Name, ec))
     state.Project_Dir = state.Projects_Dir / state.Project_Name;
   state.files = Set_Files(product.device_type, state.Project_Dir);
   return state;

@@ -19,11 +19,15 @@ bool is_plain_folder_name(const std::string& name) {
   return !p.is_absolute() && !p.has_root_path() && p.filename() == p;
 }
 
+bool is_valid_project_name(const std::string& name) {
+  return is_plain_folder_name(name) && util::trim(name).size() == name.size();
+}
+
 std::optional<Message> create_project(const fs::path& projects_dir, const std::string& name, const LangTable& texts,
                                       fs::path* created_dir) {
   auto error = [&](int index) { return Message{index, texts.text(index), MessageKind::Error}; };
-  if (name.empty()) return error(45);
-  if (!is_plain_folder_name(name)) return error(43);
+  if (util::trim(name).empty()) return error(45);
+  if (!is_valid_project_name(name)) return error(43);
   const fs::path dir = projects_dir / name;
   std::error_code ec;
   if (fs::exists(dir, ec)) return error(44);
@@ -38,7 +42,9 @@ std::vector<std::string> list_projects(const fs::path& projects_dir) {
   std::error_code ec;
   for (fs::directory_iterator it(projects_dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
-    if (it->is_directory(type_ec)) names.push_back(it->path().filename().string());
+    if (!it->is_directory(type_ec)) continue;
+    std::string name = it->path().filename().string();
+    if (is_valid_project_name(name)) names.push_back(std::move(name));
   }
   return names;
 }

@@ -12,16 +12,23 @@ namespace gs::app {
 class LangTable;
 
 // New Configuration: checks the name and creates PROJECTS/<name> and its "bin" folder.
-// Messages: 45 for an empty name, 44 when the folder exists, 43 when the folder cannot be
-// created, and also 43 for a name that would leave PROJECTS (absolute, a path separator, "." or
-// ".."): such a name creates nothing. On success returns nothing and `created_dir` is the folder.
+// Messages: 45 for a name that is empty or only blanks, 44 when the folder exists, 43 when the
+// folder cannot be created, and also 43 for a name that is not a valid project name (below): such
+// a name creates nothing. On success returns nothing and `created_dir` is the folder.
 std::optional<Message> create_project(const std::filesystem::path& projects_dir, const std::string& name,
                                       const LangTable& texts, std::filesystem::path* created_dir = nullptr);
 
 // True when the name stays a single folder inside PROJECTS.
 bool is_plain_folder_name(const std::string& name);
 
-// Every subfolder of PROJECTS, in the order the file system lists them.
+// The one rule for a configuration's name, wherever a name is taken (New Configuration, the
+// Open Configuration list, the remembered project, the command line): a plain folder name that
+// neither begins nor ends with a blank or a control character (such a name looks like another
+// one, or like nothing, in every list).
+bool is_valid_project_name(const std::string& name);
+
+// Every subfolder of PROJECTS whose name is a valid project name, in the order the file system
+// lists them.
 std::vector<std::string> list_projects(const std::filesystem::path& projects_dir);
 
 // The entry to preselect in Open Configuration: the first name equal, without regard to letter

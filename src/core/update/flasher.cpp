@@ -366,6 +366,42 @@ std::string write_net_flasher_xml(const UpdateRequest& request) {
   return net_flasher_document(request).save_file(net_flasher_file(request.exe_dir));
 }
 
+std::vector<UpdateImage> update_images(const UpdateRequest& request) {
+  const auto& product = product_of(request);
+  const int dt = product.device_type;
+  std::vector<UpdateImage> images;
+  if (hand_off_of(dt) == HandOff::ParameterFile) {
+    // The files exactly as Net_Flasher.xml names them.
+    for (const auto& job : flasher_parameters(request).Operations) {
+      const std::u8string text(job.Ope_FileName.begin(), job.Ope_FileName.end());
+      images.push_back({fs::path(text), job.Ope_Bank_Type == "1"});
+    }
+    return images;
+  }
+  if (request.options.firmware)
+    images.push_back({request.master_dir / ("sim" + std::string(product.model) + ".sim"), true});
+  if (request.options.project) {
+    if (one_of(dt, {7, 14, 24})) {
+      for (const char* bank : {"bank1.bin", "bank2.bin"}) images.push_back({bank_file(request, bank), false});
+    } else {
+      images.push_back({bank_file(request, "bank.bin"), false});
+    }
+  }
+  return images;
+}
+
+std::optional<Message> check_update_images(const UpdateRequest& request) {
+  for (const auto& image : update_images(request)) {
+    std::error_code ec;
+    if (fs::is_regular_file(image.path, ec)) continue;
+    const std::string what = image.firmware ? "The firmware file " : "The configuration bank ";
+    const std::string hint = image.firmware ? "" : " Build the project's banks first.";
+    return Message{-1, what + path_text(image.path) + " does not exist; the updater was not started." + hint,
+                   MessageKind::Error};
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> updater_arguments(const UpdateRequest& request) {
   const auto& product = product_of(request);
   const int dt = product.device_type;

@@ -4,9 +4,11 @@
 // executable and an updater started without arguments; command-line products get their own
 // updater started with an argument list that carries everything.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/util/xml.h"
 
 namespace gs::app {
@@ -116,6 +118,26 @@ std::string write_net_flasher_xml(const UpdateRequest& request);
 // The arguments of a command-line product's updater, each exactly as the program receives it
 // (throws std::invalid_argument for a parameter-file product).
 std::vector<std::string> updater_arguments(const UpdateRequest& request);
+
+// A file the updater is told to write: a firmware image under MASTER or a configuration bank in the
+// project's bin folder.
+struct UpdateImage {
+  std::filesystem::path path;
+  bool firmware = false;
+
+  friend bool operator==(const UpdateImage&, const UpdateImage&) = default;
+};
+
+// The images the hand-off names for the chosen options, in the order the updater writes them
+// (a firmware image only with "Firmware", banks only with "Project"). The updaters that take the
+// bin folder read bank1.bin and bank2.bin from it.
+std::vector<UpdateImage> update_images(const UpdateRequest& request);
+
+// Checked before the updater is started (the update window and `gatesmith-cli flasher`): an error
+// naming the first image that is not an existing file, or nothing when all are there. An updater
+// given a path that does not exist would stop half-way through a device it has already put into
+// its boot loader.
+std::optional<Message> check_update_images(const UpdateRequest& request);
 
 // Text of a path as written into the parameter file (UTF-8).
 std::string path_text(const std::filesystem::path& path);

@@ -52,6 +52,11 @@ std::string describe_program_end(const fs::path& program, const ProgramEnd& end)
   return "The updater " + name + " could not be started: " + end.reason;
 }
 
+Message update_result_message(const fs::path& program, const ProgramEnd& end) {
+  if (end.succeeded()) return {-1, "The update succeeded. " + describe_program_end(program, end), MessageKind::Information};
+  return {-1, "The update failed. " + describe_program_end(program, end), MessageKind::Error};
+}
+
 #if defined(_WIN32)
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
+
 namespace gs::update {
 
 using Milliseconds = std::chrono::milliseconds;
@@ -23,7 +25,7 @@ struct StartOptions {
   // Working folder of the program; empty: the program's own folder.
   std::filesystem::path working_dir;
   // Called after each check while the program still runs, with the time waited so far. The desktop
-  // program repaints its windows and shows the elapsed time here; user input stays blocked.
+  // program shows the elapsed time and runs its event loop here (its controls are disabled meanwhile).
   std::function<void(Milliseconds waited)> on_wait;
 };
 
@@ -51,6 +53,11 @@ ProgramEnd Start_Program(const std::filesystem::path& program, const std::vector
 // One line for the user: how the program ended ("... exited with status 0", "... could not be
 // started: No such file or directory", ...).
 std::string describe_program_end(const std::filesystem::path& program, const ProgramEnd& end);
+
+// The result of an update for the user: success (information) only when the updater exited with
+// status 0; a non-zero status, a signal, the time limit or a failed start is an error saying that
+// the update failed and how.
+Message update_result_message(const std::filesystem::path& program, const ProgramEnd& end);
 
 #if defined(_WIN32)
 // The Windows command line that hands `arguments` to a program's argv unchanged.

@@ -252,6 +252,17 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
   checker_->start();
 }
 
+void TFSoftOptions::reject() {
+  // A language chosen in this showing goes back to the stored one in every window.
+  const auto& stored = state().settings.language_name;
+  if (language_in_use_ != stored) {
+    language_in_use_ = stored;
+    state().rebuild_language(stored);
+    if (context().change_language) context().change_language();
+  }
+  AppWindow::reject();
+}
+
 void TFSoftOptions::Btn_OKClick() {
   auto& s = state().settings;
   s.language_name = language_in_use_;

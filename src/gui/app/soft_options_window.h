@@ -1,7 +1,8 @@
 #pragma once
 // Software Options: the language (with flags, six per page), the internet connection and update
 // check, the two table conveniences and the way to the Advanced Functions window. The choices
-// take effect in the shared settings only with OK.
+// take effect in the shared settings only with OK; a language tried here shows at once and is
+// undone by Cancel.
 #include <array>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class TFSoftOptions : public AppWindow {
   const std::vector<std::string>& SL_Languages() const { return languages_; }
   // Chooses the language of a visible slot (0..5), as a click on its flag or name does.
   void choose_language_slot(int slot);
+  // Cancel, Escape and the close box: the windows return to the stored language.
+  void reject() override;
 
   QTabWidget* PC_Options = nullptr;
   QWidget* TS_Language = nullptr;

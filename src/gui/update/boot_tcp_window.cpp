@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,9 @@ namespace {
 constexpr int kClientWidth = 350;
 constexpr int kClientHeight = 233;
 constexpr int kButtonPanelTop = 192;
+// After the updater ends, events already received are handled (for at most this long) before the
+// controls are enabled again.
+constexpr int kInputDrainMs = 50;
 
 const QColor kGood(0, 128, 0);
 const QColor kBad(200, 0, 0);
@@ -85,6 +87,8 @@ TFBootTCP::TFBootTCP(WindowContext& context) : AppWindow(context) {
     e->setAlignment(Qt::AlignCenter);
     e->setMaxLength(15);
     fields_[i] = e;
+    // An address that changes is no longer the one the ping found.
+    connect(e, &QLineEdit::textChanged, this, &TFBootTCP::address_changed);
     if (i < 3) {
       e->installEventFilter(this);
       auto* dot = make_label(address_page_, "L_Dot", field_x[i] + 48, 105, 6, 16);
@@ -103,11 +107,19 @@ TFBootTCP::TFBootTCP(WindowContext& context) : AppWindow(context) {
   Btn_Ping = new QPushButton(address_page_);
   Btn_Ping->setObjectName("Btn_Ping");
   Btn_Ping->setGeometry(35, 155, 100, 28);
-  LPing = make_label(address_page_, "LPing", 151, 157, 195, 32);
-  LPing->setWordWrap(false);
+  // Two lines beside the Ping button: the longest status text does not fit on one in bold.
+  LPing = make_label(address_page_, "LPing", 151, 153, 195, 34);
+  LPing->setWordWrap(true);
   QFont status_font = LPing->font();
   status_font.setBold(true);
   LPing->setFont(status_font);
+  // The reason of a ping error, whole: wrapped across the page under the ping row, the window
+  // growing to hold it.
+  L_Ping_Error = make_label(address_page_, "L_Ping_Error", 16, kButtonPanelTop, kClientWidth - 32, 0);
+  L_Ping_Error->setWordWrap(true);
+  L_Ping_Error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  L_Ping_Error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L_Ping_Error->hide();
 
   L_Options = make_label(options_page_, "L_Options", 16, 75, 326, 18);
   QFont options_font = L_Options->font();
@@ -189,6 +201,8 @@ update::UpdateOptions TFBootTCP::options() const {
 }
 
 void TFBootTCP::show_page(bool options) {
+  if (options) L_Ping_Error->hide();
+  fit_height();
   address_page_->setVisible(!options);
   Btn_Cancel->setVisible(!options);
   Btn_Next->setVisible(!options);
@@ -204,13 +218,12 @@ void TFBootTCP::showEvent(QShowEvent* event) {
 
 void TFBootTCP::FormShow() {
   show_page(false);
-  LPing->clear();
-  LPing->setToolTip({});
   L_Updater->clear();
-  esegui_ping_ = false;
   if (const auto parts = update::Valid_IP(state().settings.last_ip)) {
     for (int i = 0; i < 4; ++i) fields_[i]->setText(to_qstring((*parts)[static_cast<std::size_t>(i)]));
   }
+  esegui_ping_ = false;
+  clear_status();
   Set_Lang();
   E_IP1->setFocus();
 }
@@ -255,23 +268,43 @@ void TFBootTCP::set_status(const QString& text, bool good, const QString& detail
   QPalette pal = LPing->palette();
   pal.setColor(QPalette::WindowText, good ? kGood : kBad);
   LPing->setPalette(pal);
-  if (detail.isEmpty()) {
-    LPing->setText(text);
-    LPing->setToolTip({});
-    return;
+  L_Ping_Error->setPalette(pal);
+  LPing->setText(text);
+  L_Ping_Error->setText(detail);
+  L_Ping_Error->setVisible(!detail.isEmpty());
+  fit_height();
+}
+
+void TFBootTCP::clear_status() {
+  LPing->clear();
+  L_Ping_Error->clear();
+  L_Ping_Error->hide();
+  fit_height();
+}
+
+void TFBootTCP::fit_height() {
+  int extra = 0;
+  if (!L_Ping_Error->isHidden()) {
+    const int text_height = L_Ping_Error->heightForWidth(L_Ping_Error->width());
+    L_Ping_Error->resize(L_Ping_Error->width(), text_height);
+    extra = text_height + 6;
   }
-  // The reason under the status text, shortened to the label's width; whole in the tool tip.
-  const QFontMetrics fm(LPing->font());
-  LPing->setText(text + QLatin1Char('\n') + fm.elidedText(detail, Qt::ElideRight, LPing->width()));
-  LPing->setToolTip(detail);
+  setFixedSize(kClientWidth, kClientHeight + extra);
+  address_page_->resize(kClientWidth, kButtonPanelTop + extra);
+  buttons_->move(0, kButtonPanelTop + extra);
+}
+
+void TFBootTCP::address_changed() {
+  if (ping_running_) stop_ping();  // its answer would be for the address before the edit
+  esegui_ping_ = false;
+  clear_status();
 }
 
 void TFBootTCP::LbButton1Click() {
   if (ping_running_) return;
   esegui_ping_ = false;
   if (ping_thread_.joinable()) ping_thread_.join();  // an abandoned ping ends within one reply time-out
-  LPing->clear();
-  LPing->setToolTip({});
+  clear_status();
   const std::string host = typed_address();
   const unsigned generation = ++ping_generation_;
   ping_cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -326,6 +359,11 @@ void TFBootTCP::LbButton2Click() {
 void TFBootTCP::LbButton4Click() {
   if (updater_running_) return;
   const auto request = update::request_from_state(state(), typed_address(), options());
+  // An updater given an image that is not there would stop half-way through the device.
+  if (const auto missing = update::check_update_images(request)) {
+    show_message(this, *missing);
+    return;
+  }
   const auto& product = *state().product;
   std::vector<std::string> arguments;
   if (update::hand_off_of(product.device_type) == update::HandOff::ParameterFile) {
@@ -341,10 +379,10 @@ void TFBootTCP::LbButton4Click() {
   }
   const auto program = update::updater_path(state().Exe_Dir, product);
 
-  // While the updater runs the window stays painted and shows the time waited; the user's input
-  // is held back and the controls are disabled, so nothing can be started twice.
-  updater_running_ = true;
-  for (QWidget* w : {static_cast<QWidget*>(options_page_), static_cast<QWidget*>(Btn_Update)}) w->setEnabled(false);
+  // While the updater runs the event loop goes on normally with the options page and the button
+  // disabled, and Escape and the close box refused (reject, closeEvent): input given meanwhile is
+  // handled at once and dropped, so nothing of it can act once the controls are enabled again.
+  set_updater_running(true);
   L_Updater->setText(QStringLiteral("Updater running: 0 s"));
   long shown_seconds = 0;
   update::StartOptions start;
@@ -355,16 +393,23 @@ void TFBootTCP::LbButton4Click() {
       shown_seconds = seconds;
       L_Updater->setText(QStringLiteral("Updater running: %1 s").arg(seconds));
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
   };
   last_end_ = update::Start_Program(program, arguments, start);
-  // Input that arrived meanwhile reaches the still disabled controls and is dropped.
-  QCoreApplication::processEvents();
-  updater_running_ = false;
-  for (QWidget* w : {static_cast<QWidget*>(options_page_), static_cast<QWidget*>(Btn_Update)}) w->setEnabled(true);
+  // Input that reached the program just before the end still meets the disabled controls.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, kInputDrainMs);
+  set_updater_running(false);
   L_Updater->setText(short_end_text(last_end_));
-  if (last_end_.how == update::ProgramEnd::How::NotStarted)
-    show_message(this, Message{-1, update::describe_program_end(program, last_end_), MessageKind::Error});
+  QPalette pal = L_Updater->palette();
+  pal.setColor(QPalette::WindowText, last_end_.succeeded() ? kGood : kBad);
+  L_Updater->setPalette(pal);
+  show_message(this, update::update_result_message(program, last_end_));
+}
+
+void TFBootTCP::set_updater_running(bool running) {
+  updater_running_ = running;
+  options_page_->setEnabled(!running);
+  Btn_Update->setEnabled(!running);
 }
 
 void show_update_window(WindowContext& context) {

@@ -38,6 +38,7 @@ class TFBootTCP : public AppWindow {
   QLabel* L_Ping = nullptr;
   QPushButton* Btn_Ping = nullptr;
   QLabel* LPing = nullptr;
+  QLabel* L_Ping_Error = nullptr;  // the reason of a ping error, under the ping row
   QPushButton* Btn_Cancel = nullptr;
   QPushButton* Btn_Next = nullptr;
   // Options page.
@@ -85,6 +86,10 @@ class TFBootTCP : public AppWindow {
   void ping_finished(unsigned generation, const update::PingResult& result);
   void stop_ping();
   void set_status(const QString& text, bool good, const QString& detail = {});
+  void clear_status();
+  void fit_height();
+  void address_changed();
+  void set_updater_running(bool running);
 
   TitlePanel* title_ = nullptr;
   QWidget* address_page_ = nullptr;

@@ -322,6 +322,16 @@ bool GridEditor::Grid_Key_Jump(int key) {
   return true;
 }
 
+namespace {
+
+// A key that types a character into a cell (no Ctrl, Alt or Meta: those are shortcuts).
+bool is_typing_key(const QKeyEvent* event) {
+  if (event->text().isEmpty() || !event->text().at(0).isPrint()) return false;
+  return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
 void GridEditor::keyPressEvent(QKeyEvent* event) {
   // Enter in an open cell editor reaches the view too; the jump then follows the end of the edit
   // (closeEditor), so it is not made twice.
@@ -329,7 +339,28 @@ void GridEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Typing on a cell edits that cell. The view refuses to open the editor while a click on the
+  // already current cell waits to tell itself from a double-click; opening it through the
+  // double-click trigger ends that wait, and the key goes into the editor of the same cell.
+  const QModelIndex current = currentIndex();
+  if (state() != EditingState && is_typing_key(event) && current.isValid() &&
+      (model()->flags(current) & Qt::ItemIsEditable)) {
+    if (edit(current, AnyKeyPressed, event)) return;
+    if (edit(current, DoubleClicked, nullptr)) {
+      if (QWidget* editor = indexWidget(current)) {
+        QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+        if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();  // the key replaces the text
+        QCoreApplication::sendEvent(target, event);
+      }
+      event->accept();
+      return;
+    }
+  }
   QTableView::keyPressEvent(event);
+}
+
+void GridEditor::keyboardSearch(const QString&) {
+  // A grid is not a list to search: a typed key never moves the selection to another row.
 }
 
 void GridEditor::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

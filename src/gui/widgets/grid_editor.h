@@ -88,6 +88,8 @@ class GridEditor : public QTableView {
   // Enter: moves to the next cell when the Enable_Jump_Field_Tables setting is on. True when the
   // key was consumed.
   bool Grid_Key_Jump(int key);
+  // Does nothing: typing edits the current cell and never searches the rows.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   void cell_edited(int row, int col);

@@ -44,6 +44,19 @@ endif()
 # Real runs: the stand-in as Net_Flasher and as TCP_QAB_Update.
 file(COPY_FILE ${STANDIN} ${WORK}/Net_Flasher)
 file(COPY_FILE ${STANDIN} ${WORK}/TCP_QAB_Update)
+
+# Images that are not there: nothing is written and the updater is not started.
+expect_run(1 ${CLI} flasher Plant --ip 10.0.0.7 --firmware --exe-dir ${WORK} --device-type 34)
+expect_match("${err}" "The firmware file ${WORK}/MASTER/SimQBI.sim does not exist; the updater was not started" "missing firmware")
+file(WRITE ${WORK}/MASTER/SimQBI.sim "")
+expect_run(1 ${CLI} flasher Plant --ip 10.0.0.7 --firmware --project --exe-dir ${WORK} --device-type 34)
+expect_match("${err}" "The configuration bank ${WORK}/PROJECTS/Plant/bin/bank1.bin does not exist; the updater was not started" "missing bank")
+expect_run(1 ${CLI} flasher Plant --ip 10.0.0.7 --project --exe-dir ${WORK} --device-type 1)
+expect_match("${err}" "bin/bank.bin does not exist" "missing bank of a command-line product")
+if(EXISTS ${WORK}/Net_Flasher.xml OR EXISTS ${WORK}/standin-updater.log)
+  message(FATAL_ERROR "the updater was started, or its file written, for images that are not there")
+endif()
+
 expect_run(0 ${CLI} flasher Plant --ip 10.0.0.7 --firmware --exe-dir ${WORK} --device-type 34)
 expect_match("${out}" "exited with status 0" "34 run")
 file(READ ${WORK}/Net_Flasher.xml written)
@@ -70,3 +83,6 @@ expect_match("${err}" "Net_Flasher_Pellam could not be started: No such file or 
 # Bad usage.
 expect_run(2 ${CLI} flasher Plant --exe-dir ${WORK})
 expect_run(2 ${CLI} flasher NoSuchProject --ip 1.2.3.4 --exe-dir ${WORK})
+# A folder made by hand under a name New Configuration refuses is no configuration name.
+file(MAKE_DIRECTORY "${WORK}/PROJECTS/ Plant")
+expect_run(2 ${CLI} flasher " Plant" --ip 1.2.3.4 --exe-dir ${WORK} --device-type 34 --print)
