@@ -108,7 +108,8 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
                          ": " + content.status.error + ")." + kReplaces,
                      MessageKind::Warning};
     case Status::Unreadable:
-      return Message{-1, file_label(schema) + " cannot be read." + kReplaces, MessageKind::Warning};
+      return Message{-1, file_label(schema) + " cannot be read: " + content.status.error + "." + kReplaces,
+                     MessageKind::Warning};
     case Status::Ok:
       break;
   }
@@ -118,8 +119,8 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
                                 ? std::string("its rows")
                                 : "the element <" + std::string(schema.sections[0].name) + ">";
   return Message{-1,
-                 file_label(schema) + " does not hold this table: the document must begin with its root <" +
-                     std::string(schema.root) + "> holding " + where + "." + kReplaces,
+                 file_label(schema) + " does not hold this table: its root element <" + std::string(schema.root) +
+                     "> must hold " + where + "." + kReplaces,
                  MessageKind::Warning};
 }
 
