@@ -13,7 +13,9 @@ namespace {
 
 const char* const kUsage =
     "usage: gatesmith-cli mib PROJECT -o FILE [--smiv2] [--device-type N]\n"
-    "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE (replacing it).\n"
+    "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE: a file is replaced (through\n"
+    "a link, the file it points to), a FIFO or device is written in place; FILE may not be the\n"
+    "project's SNMP_Trap.xml.\n"
     "--smiv2 writes the same objects in a form that strict SMIv2 compilers accept.\n"
     "Exit status: 0 written, 1 FILE cannot be written, 2 bad arguments, a PROJECT that is not a\n"
     "folder, or a product without the SNMP MIB step.\n";
@@ -38,7 +40,7 @@ int run_mib(const std::vector<std::string>& args) {
   const auto files = app::Set_Files(product->device_type, project);
   const auto objects = descfiles::read_mib_objects(files.File_SNMP_Trap);
   const auto dialect = parsed->has("--smiv2") ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic;
-  const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect));
+  const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect), files.File_SNMP_Trap);
   if (!error.empty()) {
     std::cerr << "gatesmith-cli mib: cannot write " << *output << ": " << error << "\n";
     return 1;

@@ -34,16 +34,17 @@ std::vector<FileFailure> check_project(const CatalogEntry& product, const std::f
     for (const auto& entry : kFileChecks) {
       if (entry.file_name != name) continue;
       const auto path = project_dir / std::string(name);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) continue;
+      // Only a file that does not exist is passed over: a folder, a FIFO or a file too large in
+      // its place is a failure, since the build stops on it.
       util::XmlDocument doc;
       const auto loaded = doc.load_file(path);
+      if (loaded.status == util::XmlLoadResult::Status::Missing) continue;
       if (loaded.status == util::XmlLoadResult::Status::Malformed) {
         failures.push_back({std::string(name),
                             Message{-1, "not well-formed XML (line " + std::to_string(loaded.line) + ": " +
                                             loaded.error + ")"}});
       } else if (!loaded.ok()) {
-        failures.push_back({std::string(name), Message{-1, "cannot be read"}});
+        failures.push_back({std::string(name), Message{-1, "cannot be read: " + loaded.error}});
       } else if (auto m = entry.check(FileCheckContext{product, files, texts, path, doc})) {
         failures.push_back({std::string(name), std::move(*m)});
       }
