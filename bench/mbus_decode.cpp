@@ -4,7 +4,8 @@
 //   bench_mbus_decode [SECONDS] [FOLDER]
 //
 // Prints telegrams per second and nanoseconds per record (best of five rounds), by wall-clock
-// and by processor time.
+// and by processor time; before that, the time of one long telegram of 20,000 and of 2,000
+// records, whose time per record shows whether decoding stays linear in the number of records.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +35,48 @@ std::vector<std::vector<std::uint8_t>> load_telegrams(const std::filesystem::pat
   return telegrams;
 }
 
+// One long frame of `records` data records (a 32-bit volume each) behind a fixed header, with its
+// checksum: far longer than a meter sends, but a file given to `decode` may hold anything.
+std::vector<std::uint8_t> long_telegram(std::size_t records) {
+  std::vector<std::uint8_t> f = {0x68, 0xFF, 0xFF, 0x68, 0x08, 0x01, 0x72,  // start, C, A, CI
+                                 0x78, 0x56, 0x34, 0x12, 0x24, 0x40, 0x01, 0x07, 0x55, 0x00, 0x00, 0x00};
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto v = static_cast<std::uint32_t>(i);
+    f.insert(f.end(), {0x04, 0x13, static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)});
+  }
+  std::uint8_t sum = 0;
+  for (std::size_t i = 4; i < f.size(); ++i) sum = static_cast<std::uint8_t>(sum + f[i]);
+  f.push_back(sum);
+  f.push_back(0x16);
+  return f;
+}
+
+// Decodes one long telegram of `records` records three times; prints the first time (what one
+// run of `gatesmith-cli decode` meets: the memory is new to the process) and the best one.
+void bench_long_telegram(std::size_t records, const gs::mbus::DecodeOptions& options) {
+  const auto telegram = long_telegram(records);
+  if (!gs::mbus::Is_Long_Frame(telegram)) {
+    std::fprintf(stderr, "the long telegram is not a long frame\n");
+    return;
+  }
+  double first_ms = 0;
+  double best_ms = 1e300;
+  std::size_t decoded = 0;
+  for (int round = 0; round < 3; ++round) {
+    gs::mbus::Slave_List list;
+    const auto start = std::chrono::steady_clock::now();
+    gs::mbus::Add_Wired_Slave(list, -1, telegram, options);
+    const auto end = std::chrono::steady_clock::now();
+    decoded = list.front().List_Var.size();
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    if (round == 0) first_ms = ms;
+    best_ms = std::min(best_ms, ms);
+  }
+  std::printf("long telegram: %zu records (%zu bytes): first %.1f ms, best %.1f ms, %.0f ns per record (wall clock)\n",
+              decoded, telegram.size(), first_ms, best_ms, best_ms * 1e6 / static_cast<double>(decoded));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +92,10 @@ int main(int argc, char** argv) {
   gs::mbus::DecodeOptions options;
   options.datagiorno = "01/01/2024";
   options.tempo = "12:00:00";
+
+  // The long telegrams first, while the process's memory is as fresh as a command's.
+  bench_long_telegram(20'000, options);
+  bench_long_telegram(2'000, options);
 
   // One pass decodes every telegram into a fresh meter list, the way a scan fills it.
   auto pass = [&](std::size_t& records) {

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "core/app/app_state.h"
 #include "core/app/catalog.h"
+#include "core/app/projects.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {
@@ -69,6 +70,13 @@ const app::CatalogEntry* product_of(const ParsedArgs& args) {
   const auto* entry = app::find_product(device_type);
   if (!entry) std::cerr << "gatesmith-cli: no product has DeviceType " << device_type << "\n";
   return entry;
+}
+
+bool language_option_ok(const ParsedArgs& args, const std::string& command) {
+  const auto language = args.option("--language");
+  if (!language || app::is_plain_folder_name(*language)) return true;
+  usage_error(command, "--language takes the name of a language file in LANGUAGE, not a path: \"" + *language + "\"");
+  return false;
 }
 
 int usage_error(const std::string& command, const std::string& text) {

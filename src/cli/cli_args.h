@@ -34,6 +34,10 @@ std::filesystem::path exe_dir_of(const ParsedArgs& args);
 // no product.
 const app::CatalogEntry* product_of(const ParsedArgs& args);
 
+// --language NAME, when given, names a language file in LANGUAGE: a plain file name, as a project's
+// name is. Prints the reason and returns false when it is a path.
+bool language_option_ok(const ParsedArgs& args, const std::string& command);
+
 // Prints "gatesmith-cli <command>: <text>" to stderr and returns the usage exit status.
 int usage_error(const std::string& command, const std::string& text);
 

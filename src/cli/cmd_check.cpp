@@ -22,6 +22,7 @@ int run_check(const std::vector<std::string>& args) {
   const auto parsed = parse_args(args, {"--device-type", "--language", "--exe-dir"}, {}, kUsage);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
+  if (!language_option_ok(*parsed, "check")) return kExitUsage;
   if (parsed->positionals.size() != 1) return usage_error("check", "needs exactly one project folder");
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;

@@ -1,4 +1,5 @@
 // gatesmith-cli decode: M-Bus telegrams (hex byte pairs) as a readable listing or as JSON.
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -250,6 +251,57 @@ std::string listing(const std::vector<Telegram>& telegrams) {
   return out.str();
 }
 
+// ---- Input -----------------------------------------------------------------------------------
+
+struct TelegramText {
+  std::vector<std::uint8_t> bytes;
+  std::string error;  // what is wrong with the input, after its name
+};
+
+// Reads one input ("-": standard input) a block at a time, up to the first character that cannot
+// belong to byte pairs and at most util::kMaxFileBytes, so that a binary, endless or blocking
+// source (a device, a pipe that never ends) is given up as soon as it shows what it is.
+TelegramText read_telegram_text(const std::string& file) {
+  TelegramText out;
+  const bool standard_input = file == "-";
+  std::FILE* in = standard_input ? stdin : std::fopen(file.c_str(), "rb");
+  if (!in) {
+    out.error = "cannot be read: " + util::system_error_text(errno);
+    return out;
+  }
+  mbus::HexBytesReader reader;
+  std::uintmax_t total = 0;
+  bool pairs = true;
+  bool too_long = false;
+  char block[65536];
+  for (;;) {
+    const std::size_t n = std::fread(block, 1, sizeof block, in);
+    if (n == 0) break;
+    total += n;
+    if (total > util::kMaxFileBytes) {
+      too_long = true;
+      break;
+    }
+    if (!reader.feed(std::string_view(block, n))) {
+      pairs = false;
+      break;
+    }
+  }
+  const bool failed = std::ferror(in) != 0;
+  const int failure = errno;
+  if (!standard_input) std::fclose(in);
+  auto bytes = pairs ? reader.finish() : std::nullopt;
+  if (too_long)
+    out.error = "holds more than " + std::to_string(util::kMaxFileBytes >> 20) + " MiB: no telegram is that long";
+  else if (failed)
+    out.error = "cannot be read: " + util::system_error_text(failure);
+  else if (!bytes)
+    out.error = "holds something other than hex byte pairs";
+  else
+    out.bytes = std::move(*bytes);
+  return out;
+}
+
 int run_decode(const std::vector<std::string>& args) {
   const auto parsed = parse_args(args, {}, {"--json"}, kUsage);
   if (!parsed) return kExitUsage;
@@ -261,27 +313,15 @@ int run_decode(const std::vector<std::string>& args) {
   std::vector<Telegram> telegrams;
   bool input_error = false;
   for (const auto& file : parsed->positionals) {
-    std::optional<std::string> text;
-    if (file == "-") {
-      text.emplace(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-      if (std::cin.bad()) text.reset();
-    } else {
-      text = util::read_file(file);
-    }
-    if (!text) {
-      std::cerr << "gatesmith-cli decode: cannot read " << printable(file) << "\n";
-      input_error = true;
-      continue;
-    }
-    auto bytes = mbus::parse_hex_bytes(*text);
-    if (!bytes) {
-      std::cerr << "gatesmith-cli decode: " << printable(file) << " holds something other than hex byte pairs\n";
+    auto read = read_telegram_text(file);
+    if (!read.error.empty()) {
+      std::cerr << "gatesmith-cli decode: " << printable(file) << " " << read.error << "\n";
       input_error = true;
       continue;
     }
     Telegram tg;
     tg.file = file;
-    tg.bytes = std::move(*bytes);
+    tg.bytes = std::move(read.bytes);
     telegrams.push_back(std::move(tg));
   }
   if (input_error) return kExitUsage;

@@ -29,12 +29,13 @@ int run_dump_bank(const std::vector<std::string>& args) {
   const std::filesystem::path file = parsed->positionals[0];
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return usage_error("dump-bank", "\"" + file.string() + "\" is not a file");
-  const auto content = util::read_file(file);
-  if (!content) {
-    std::cerr << "gatesmith-cli dump-bank: \"" << file.string() << "\" cannot be read\n";
+  const auto read = util::read_regular_file(file);
+  if (!read.ok()) {
+    std::cerr << "gatesmith-cli dump-bank: \"" << file.string() << "\" cannot be read: " << read.reason << "\n";
     return 1;
   }
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
+  const auto& content = read.content;
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
   const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type, parsed->has("--show-secrets"));
   if (dump.status != image::DumpOutcome::Status::Listed) return usage_error("dump-bank", dump.error.text);
   std::cout << dump.text;

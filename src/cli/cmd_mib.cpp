@@ -13,7 +13,9 @@ namespace {
 
 const char* const kUsage =
     "usage: gatesmith-cli mib PROJECT -o FILE [--smiv2] [--device-type N]\n"
-    "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE (replacing it).\n"
+    "Writes the SNMP MIB module for the project's SNMP_Trap.xml to FILE: a file is replaced (through\n"
+    "a link, the file it points to), a FIFO or device is written in place; FILE may not be the\n"
+    "project's SNMP_Trap.xml.\n"
     "--smiv2 writes the same objects in a form that strict SMIv2 compilers accept.\n"
     "Each enabled row's Description is its object's name; a Description that is not a valid name\n"
     "(letters and digits, the first a lowercase letter) stops the command, naming the row.\n"
@@ -45,7 +47,7 @@ int run_mib(const std::vector<std::string>& args) {
     return 1;
   }
   const auto dialect = parsed->has("--smiv2") ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic;
-  const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect));
+  const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect), files.File_SNMP_Trap);
   if (!error.empty()) {
     std::cerr << "gatesmith-cli mib: cannot write " << *output << ": " << error << "\n";
     return 1;

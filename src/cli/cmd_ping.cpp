@@ -22,10 +22,17 @@ int run_ping(const std::vector<std::string>& args) {
   const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
+  if (!language_option_ok(*parsed, "ping")) return kExitUsage;
   if (parsed->positionals.size() != 1) return usage_error("ping", "needs exactly one ADDRESS");
   const auto exe_dir = exe_dir_of(*parsed);
-  std::string language =
-      parsed->option("--language").value_or(app::load_settings(exe_dir / "Gatesmith.xml").language_name);
+  std::string language;
+  if (auto option = parsed->option("--language")) {
+    language = *option;
+  } else {
+    std::string problem;
+    language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
+    if (!problem.empty()) std::cerr << "gatesmith-cli ping: " << problem << "\n";
+  }
   const auto texts = app::build_lang_table(exe_dir / "LANGUAGE", language);
 
   const auto result = update::ping_device(parsed->positionals[0]);
@@ -45,5 +52,6 @@ int run_ping(const std::vector<std::string>& args) {
 }
 
 }  // namespace
-GS_CLI_COMMAND({"ping", "ping a gateway as the update window does", run_ping});
+// Status 1 is the answer "Device Not Found!": anything that stops the ping itself is status 2.
+GS_CLI_COMMAND({"ping", "ping a gateway as the update window does", run_ping, kExitUsage});
 }  // namespace gs::cli

@@ -19,13 +19,20 @@ int run_text(const std::vector<std::string>& args) {
   const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
+  if (!language_option_ok(*parsed, "text")) return kExitUsage;
   if (parsed->positionals.size() != 1) return usage_error("text", "needs exactly one index");
   const auto index = util::parse_decimal(parsed->positionals[0]);
   if (!index || *index < 0 || *index >= app::Lang_Table_Size)
     return usage_error("text", "the index must be a number from 0 to 1999");
   const auto exe_dir = exe_dir_of(*parsed);
-  std::string language = parsed->option("--language").value_or(
-      app::load_settings(exe_dir / "Gatesmith.xml").language_name);
+  std::string language;
+  if (auto option = parsed->option("--language")) {
+    language = *option;
+  } else {
+    std::string problem;
+    language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
+    if (!problem.empty()) std::cerr << "gatesmith-cli text: " << problem << "\n";
+  }
   const auto table = app::build_lang_table(exe_dir / "LANGUAGE", language);
   std::cout << table.text(static_cast<int>(*index)) << '\n';
   return 0;

@@ -12,6 +12,10 @@ struct Command {
   std::string name;
   std::string summary;  // one line for the overview of `gatesmith-cli --help`
   std::function<int(const std::vector<std::string>& args)> run;  // args after the subcommand name
+  // Exit status when the command cannot finish its work for a reason of its own (an internal
+  // error, output that cannot be written); a command whose status 1 means an answer (ping's
+  // "Device Not Found!") uses another.
+  int failure_status = 1;
 };
 
 bool register_command(Command command);

@@ -1,10 +1,14 @@
 // gatesmith-cli: the headless face of the configurator.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
 #include "core/app/app_state.h"
+#include "core/util/files.h"
 
 namespace gs::cli {
 void set_program_dir(const std::filesystem::path& dir);
@@ -27,34 +31,54 @@ void print_overview() {
   for (const auto& c : gs::cli::commands()) std::cout << "  " << c.name << "\t" << c.summary << "\n";
   std::cout << "\n'gatesmith-cli <command> --help' describes a command.\n";
 }
+
+// Whatever is still buffered goes out now, while a failure can still change the exit status: a
+// listing that did not reach a full disk or a closed pipe is a failure, not a success.
+bool output_written(const std::string& command) {
+  std::cout.flush();
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::cout && !std::ferror(stdout)) return true;
+  std::cerr << "gatesmith-cli" << (command.empty() ? "" : " " + command) << ": cannot write the output"
+            << (error ? ": " + gs::util::system_error_text(error) : std::string()) << "\n";
+  return false;
+}
+
+// The command's status; when its output was not written, at least its failure status.
+int finish(int status, const std::string& command = {}, int failure_status = 1) {
+  if (output_written(command)) return status;
+  return std::max(status, failure_status);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   gs::cli::set_program_dir(gs::app::executable_dir(argc > 0 ? argv[0] : nullptr));
   if (argc < 2) {
     print_overview();
-    return gs::cli::kExitUsage;
+    return finish(gs::cli::kExitUsage);
   }
   const std::string name = argv[1];
   if (name == "--version") {
     std::cout << "gatesmith-cli " << GATESMITH_VERSION << " (DeviceType " << GATESMITH_BUILD_DEVICE_TYPE << ")\n";
-    return 0;
+    return finish(0);
   }
   if (name == "--help" || name == "-h" || name == "help") {
     print_overview();
-    return 0;
+    return finish(0);
   }
   for (const auto& c : gs::cli::commands()) {
     if (c.name != name) continue;
     std::vector<std::string> args(argv + 2, argv + argc);
+    int status = c.failure_status;
     try {
-      return c.run(args);
+      status = c.run(args);
     } catch (const std::exception& e) {
       std::cerr << "gatesmith-cli " << name << ": " << e.what() << "\n";
-      return 1;
     }
+    return finish(status, name, c.failure_status);
   }
   std::cerr << "gatesmith-cli: unknown command \"" << name << "\"\n";
   print_overview();
-  return gs::cli::kExitUsage;
+  return finish(gs::cli::kExitUsage);
 }

@@ -24,7 +24,7 @@ TEST(SettingsFile, FallbacksForMissingAndPartialFiles) {
   Settings full{"Plant", "10.0.0.9", "Italiano", true, true, false, true};
   const Case cases[] = {
       {"<?xml version=\"1.0\"?><Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
-       Settings{}},
+       Settings{"P"}},
       {"<Conf_Settings><lastinternet><enable_internet>true</enable_internet><enable_update>1</enable_update>"
        "</lastinternet></Conf_Settings>",
        only_update},

@@ -144,8 +144,8 @@ TEST(ParGenRead, ValueForms) {
        "DMX_CHANNELS", "100"},
       {29, "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>x</DMX_TYPE></Par_Gen>",
        "DMX_CHANNELS", "40"},
-      // A first node that is not the root element reads as "every key missing".
-      {18, "<!-- note --><Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", "SNMP_MapType", "0"},
+      // What precedes the root element is skipped.
+      {18, "<!-- note --><Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", "SNMP_MapType", "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.device_type) + " " + c.xml);

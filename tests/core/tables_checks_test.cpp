@@ -40,8 +40,8 @@ TEST(TableChecks, FilesTheEditorsCannotShow) {
   const auto lines = check(kTables / "broken");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
-            "CAN_Rec_Frames.xml: The file CAN_Rec_Frames.xml does not hold this table: the document must begin with "
-            "its root <PROFINET_to_Receive_CAN> holding the element <Receive_Frames>. The table opens empty and OK "
+            "CAN_Rec_Frames.xml: The file CAN_Rec_Frames.xml does not hold this table: its root element "
+            "<PROFINET_to_Receive_CAN> must hold the element <Receive_Frames>. The table opens empty and OK "
             "replaces the file.");
   EXPECT_EQ(lines[1].rfind("SNMP_Trap.xml: not well-formed XML (line 4", 0), 0u) << lines[1];
 }
@@ -63,11 +63,11 @@ TEST(TableChecks, ConversionFollowsTheProjectsMapType) {
 TEST(TableChecks, InfoEditorWarnsAboutAnInfoFileItCannotRead) {
   gs::test::TempDir dir;
   fs::copy_file(kTables / "written" / "CAN_Rec_Frames.xml", dir / "CAN_Rec_Frames.xml");
-  gs::test::write_bytes(dir / "CAN_Rec_Info.xml", "<!-- exported --><Receive_Frames_Info><row B1=\"1\"/></Receive_Frames_Info>");
+  gs::test::write_bytes(dir / "CAN_Rec_Info.xml", "<!-- exported --><Receive_Frames_Info><row B1=\"1\"></Receive_Frames_Info>");
   const auto info = gs::tables::load_frame_info(gs::tables::InfoSide::Receive, 1024, dir / "CAN_Rec_Frames.xml",
                                                 dir / "CAN_Rec_Info.xml");
   ASSERT_TRUE(info.notice);
-  EXPECT_NE(info.notice->text.find("holding its rows"), std::string::npos) << info.notice->text;
+  EXPECT_NE(info.notice->text.find("is not a well-formed XML document"), std::string::npos) << info.notice->text;
   EXPECT_EQ(info.entries.size(), 4u);
   EXPECT_EQ(info.entries[0].pos[0], gs::tables::kNoPosition);
 }

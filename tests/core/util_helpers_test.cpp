@@ -8,6 +8,11 @@
 #include "core/util/text_encoding.h"
 #include "test_support.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace gs::util;
 
 namespace {
@@ -198,3 +203,52 @@ TEST(Files, ReadFileTakesTheWholeFileWhateverItsSizeSays) {
   EXPECT_NE(status->find("Name:"), std::string::npos);
 #endif
 }
+
+#if !defined(_WIN32)
+TEST(Files, ReadsOnlyRegularFilesUpToTheLimit) {
+  // Nothing here may wait (a FIFO without a writer) or read without end (a device).
+  gs::test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::create_symlink(dir / "none", dir / "dangling");
+  gs::test::write_bytes(dir / "at_limit", std::string(16, 'x'));
+  gs::test::write_bytes(dir / "above_limit", std::string(17, 'x'));
+  using Status = FileRead::Status;
+  const struct {
+    const char* name;
+    Status status;
+    const char* reason;
+  } cases[] = {
+      {"fifo", Status::NotAFile, "it is not a regular file"},
+      {"folder", Status::NotAFile, "it is not a regular file"},
+      {"zero", Status::NotAFile, "it is not a regular file"},
+      {"dangling", Status::Missing, "it does not exist"},
+      {"missing", Status::Missing, "it does not exist"},
+      {"at_limit", Status::Ok, ""},
+      {"above_limit", Status::TooLarge, "it is larger than 16 bytes, the most a file may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = read_regular_file(dir / c.name, 16);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.reason, c.reason);
+  }
+  EXPECT_EQ(read_regular_file(dir / "above_limit").content, std::string(17, 'x'));  // the usual limit
+  EXPECT_EQ(kMaxFileBytes, 64u << 20);
+}
+
+TEST(Files, TemporaryFilesAreNeverOpenedThroughPlantedLinks) {
+  // Someone who can write to the folder plants links under the names temporary files take; the
+  // writer must neither follow them nor fail.
+  gs::test::TempDir dir;
+  gs::test::write_bytes(dir / "victim", "keep");
+  for (int n = 0; n < 3000; ++n)
+    std::filesystem::create_symlink(dir / "victim",
+                                    dir / (".out.xml.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(write_file_atomic(dir / "out.xml", "<Out/>"), "");
+  EXPECT_EQ(gs::test::read_bytes(dir / "victim"), "keep");
+  EXPECT_EQ(gs::test::read_bytes(dir / "out.xml"), "<Out/>");
+}
+
+#endif

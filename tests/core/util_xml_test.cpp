@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/app/lang_table.h"
+#include "core/app/project_files.h"
+#include "core/app/settings.h"
+#include "core/params/pargen.h"
+#include "core/params/products.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_file.h"
 #include "core/util/files.h"
 #include "core/util/xml.h"
 #include "test_support.h"
@@ -7,15 +14,48 @@
 using gs::util::XmlDocument;
 using gs::util::XmlLoadResult;
 
-TEST(XmlHelper, FirstTopLevelNodeIsTheRoot) {
-  XmlDocument doc;
-  ASSERT_TRUE(doc.load_string("<?xml version=\"1.0\"?><Root><A>1</A></Root>").ok());
-  EXPECT_FALSE(gs::util::child_text(doc.root(), "A"));  // the declaration is the "root"
-  ASSERT_TRUE(doc.load_string("<!-- c --><Root><A>1</A></Root>").ok());
-  EXPECT_FALSE(gs::util::child_text(doc.root(), "A"));
-  ASSERT_TRUE(doc.load_string("<Root><A>  </A><B/></Root>").ok());
-  EXPECT_EQ(gs::util::child_text(doc.root(), "A"), "  ");  // blanks are kept
-  EXPECT_EQ(gs::util::child_text(doc.root(), "B"), "");
+// Whatever precedes the root element is skipped by every reader, so a file another tool wrote
+// with a declaration or a comment keeps its values.
+TEST(XmlHelper, WhatPrecedesTheRootIsSkippedByEveryReader) {
+  const struct {
+    const char* what;
+    std::string prefix;
+  } prefixes[] = {
+      {"nothing", ""},
+      {"a declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+      {"a comment", "<!-- exported -->"},
+      {"a processing instruction", "<?editor x?>"},
+      {"blank lines", "\r\n\n  "},
+      {"a byte-order mark, a declaration, comments and blanks", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!--a-->\n<!--b-->\n"},
+  };
+  gs::test::TempDir dir;
+  for (const auto& p : prefixes) {
+    SCOPED_TRACE(p.what);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load_string(p.prefix + "<Root><A> 1 </A></Root>").ok());
+    EXPECT_EQ(gs::util::child_text(doc.root(), "A"), " 1 ");
+
+    // The table reader (the quick reader leaves such a file to the XML parser).
+    const std::string trap = p.prefix + R"(<SNMP_Trap><SNMP_Trap_Read><row Description="temp"/></SNMP_Trap_Read></SNMP_Trap>)";
+    gs::test::write_bytes(dir / "SNMP_Trap.xml", trap);
+    for (const auto& content : {gs::tables::read_table_file(gs::tables::snmp_trap_schema(), dir / "SNMP_Trap.xml"),
+                                gs::tables::parse_table_text(gs::tables::snmp_trap_schema(), trap)}) {
+      ASSERT_EQ(content.section(gs::tables::kSnmpRead).rows.size(), 1u);
+      EXPECT_EQ(content.section(gs::tables::kSnmpRead).rows[0].get("Description"), "temp");
+    }
+
+    // ParGen.xml as the parameter window and the build read it.
+    gs::test::write_bytes(dir / "ParGen.xml", p.prefix + "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1></Par_Gen>");
+    gs::app::ProjectFiles files;
+    files.File_ParGen = dir / "ParGen.xml";
+    const auto load = gs::params::Load_ParGen(gs::params::params_of(34), files, gs::app::LangTable());
+    EXPECT_EQ(load.values.text("PROFINET_IP1"), "10");
+
+    // The settings.
+    gs::test::write_bytes(dir / "Gatesmith.xml",
+                          p.prefix + "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    EXPECT_EQ(gs::app::load_settings(dir / "Gatesmith.xml").language_name, "Italiano");
+  }
 }
 
 TEST(XmlHelper, MalformedAndMissingFiles) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/app/projects.h"
 #include "core/util/files.h"
 #include "core/util/strings.h"
 #include "core/util/text_encoding.h"
@@ -102,8 +103,10 @@ bool LangTable::apply_lng_file(const std::filesystem::path& path) {
 LangTable build_lang_table(const std::filesystem::path& language_dir, std::string& language_name) {
   LangTable table;
   std::error_code ec;
+  // A name is a file name in LANGUAGE, never a path that leads elsewhere (the settings file and
+  // --language are typed by hand): the same rule as a project's name.
   const auto file = language_dir / (language_name + ".lng");
-  if (!language_name.empty() && std::filesystem::is_regular_file(file, ec)) {
+  if (is_plain_folder_name(language_name) && std::filesystem::is_regular_file(file, ec)) {
     table.apply_lng_file(file);
     return table;
   }

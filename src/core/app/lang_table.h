@@ -35,7 +35,8 @@ class LangTable {
 const std::string& english_default(int index);
 
 // Builds the table for a language: the defaults, then LANGUAGE/<language_name>.lng; when that file
-// does not exist the language becomes "English" and LANGUAGE/English.lng is applied if present.
+// does not exist, or the name is not a plain file name (a path, "..", empty), the language becomes
+// "English" and LANGUAGE/English.lng is applied if present.
 // `language_name` is updated accordingly.
 LangTable build_lang_table(const std::filesystem::path& language_dir, std::string& language_name);
 

@@ -38,22 +38,17 @@ std::vector<FileFailure> check_project(const CatalogEntry& product, const std::f
   const auto files = Set_Files(product.device_type, project_dir);
   for (const auto name : project_file_names(product.device_type)) {
     const auto path = project_dir / std::string(name);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) continue;
-    // Every file the build reads is loaded here too, checked or not: what stops the build is
-    // reported by the check as well.
-    if (!std::filesystem::is_regular_file(status)) {
-      failures.push_back({std::string(name), Message{-1, "is not a file"}});
-      continue;
-    }
+    // Every file the build reads is loaded here too, checked or not, and only a file that does
+    // not exist is passed over: a folder, a FIFO or a file too large in its place stops the build,
+    // so the check reports it as well.
     util::XmlDocument doc;
     const auto loaded = doc.load_file(path);
+    if (loaded.status == util::XmlLoadResult::Status::Missing) continue;
     if (loaded.status == util::XmlLoadResult::Status::Malformed) {
       failures.push_back({std::string(name), Message{-1, "not well-formed XML (line " + std::to_string(loaded.line) +
                                                              ": " + loaded.error + ")"}});
     } else if (!loaded.ok()) {
-      failures.push_back({std::string(name), Message{-1, "cannot be read"}});
+      failures.push_back({std::string(name), Message{-1, "cannot be read: " + loaded.error}});
     } else if (const auto* entry = file_check_of(name)) {
       if (auto m = entry->check(FileCheckContext{product, files, texts, path, doc}))
         failures.push_back({std::string(name), std::move(*m)});

@@ -15,9 +15,17 @@ bool flag(pugi::xml_node root, const char* element) { return value(root, "lastin
 }  // namespace
 
 Settings load_settings(const std::filesystem::path& file) {
+  std::string ignored;
+  return load_settings(file, ignored);
+}
+
+Settings load_settings(const std::filesystem::path& file, std::string& problem) {
   Settings s;
   util::XmlDocument doc;
-  if (!doc.load_file(file).ok()) return s;
+  const auto loaded = doc.load_file(file);
+  if (loaded.status == util::XmlLoadResult::Status::Unreadable)
+    problem = file.string() + " cannot be read (" + loaded.error + "): the default settings are used.";
+  if (!loaded.ok()) return s;
   const auto root = doc.root();
   s.project_name = value(root, "lastproj", "projectname").value_or("");
   s.last_ip = value(root, "lastipadd", "ipaddress").value_or("192.168.2.205");

@@ -23,6 +23,9 @@ struct Settings {
 // Reads the file; every value that is missing (or a file that is missing or not well-formed)
 // takes its fallback. Never fails.
 Settings load_settings(const std::filesystem::path& file);
+// The same; a file that exists but is not read (not a regular file, too large, unreadable) is not
+// taken as missing: `problem` says so, naming the file, and the fallbacks are used.
+Settings load_settings(const std::filesystem::path& file, std::string& problem);
 
 // Save_Setting: writes a new document with every value and replaces the file atomically.
 // Returns an empty string on success, else the system's reason (the old file stays).

@@ -221,7 +221,10 @@ std::vector<std::string> mib_lines(const MibObjects& objects, MibDialect dialect
   return dialect == MibDialect::Classic ? classic(objects) : smiv2(objects);
 }
 
-std::string write_mib(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+std::string write_mib(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                      const std::filesystem::path& source) {
+  if (util::output_overwrites_input(file, std::span(&source, 1)))
+    return "it is the table file the module is made from (" + source.string() + ")";
   std::string text;
   for (const auto& line : lines) {
     text += util::utf8_to_cp1252(line);

@@ -37,8 +37,11 @@ enum class MibDialect {
 // The module as lines (without line ends), UTF-8.
 std::vector<std::string> mib_lines(const MibObjects& objects, MibDialect dialect = MibDialect::Classic);
 
-// Writes the lines in Windows-1252 (characters outside it become "?"), each ended by CR LF, and
-// replaces the file atomically. Returns an empty string on success, else the reason.
-std::string write_mib(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Writes the lines in Windows-1252 (characters outside it become "?"), each ended by CR LF, the
+// way every output is written (util::write_file_atomic). `source`, the SNMP_Trap.xml the module
+// was made from, is never overwritten, whatever path names it. Returns an empty string on success,
+// else the reason.
+std::string write_mib(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                      const std::filesystem::path& source = {});
 
 }  // namespace gs::descfiles

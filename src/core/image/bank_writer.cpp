@@ -1,28 +1,11 @@
 #include "core/image/bank_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "core/image/families.h"
 #include "core/util/files.h"
 
 namespace gs::image {
 
 namespace {
-
-// Writes `bytes` to a new file; empty on success, else the reason. The banks are derived from the
-// project and rebuilt by every build before they are handed to the updater, so they are not forced
-// to the disk (that costs more than the whole build); a write error, a full disk among them, is
-// still seen here, before any bank is replaced.
-std::string write_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  if (!f) return util::system_error_text(errno);
-  int err = 0;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) err = errno ? errno : EIO;
-  if (!err && std::fflush(f) != 0) err = errno ? errno : EIO;
-  if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
-  return err ? util::system_error_text(err) : std::string();
-}
 
 WriteOutcome failure(const std::string& text) {
   WriteOutcome out;
@@ -47,53 +30,45 @@ WriteOutcome Write_Bank_Files(const ParameterImage& image, int device_type, cons
     created_bin = true;
   }
 
-  struct Pending {
-    std::filesystem::path temp, target;
-  };
-  std::vector<Pending> pending;
+  // The banks are derived from the project and rebuilt by every build before they are handed to
+  // the updater, so they are not forced to the disk (that costs more than the whole build); a write
+  // error, a full disk among them, is still seen here, before any bank is replaced.
+  std::vector<util::PendingReplacement> pending;
+  pending.reserve(files.size());
   // A failed build leaves the folder as it found it: the temporary files go, and so does a bin
   // folder this build created (only while it is empty: remove() leaves a folder with files).
-  auto discard = [&pending, &bin_dir, created_bin] {
-    for (const auto& p : pending) {
-      std::error_code ignore;
-      std::filesystem::remove(p.temp, ignore);
-    }
+  auto tidy_failure = [&pending, &bin_dir, created_bin](const std::string& text) {
+    pending.clear();
     std::error_code ignore;
     if (created_bin) std::filesystem::remove(bin_dir, ignore);
+    return failure(text);
   };
-
   WriteOutcome out;
   for (const auto& file : files) {
-    const auto target = bin_dir / std::string(file.name);
+    const auto target = util::output_target(bin_dir / std::string(file.name));
     const auto& buffer = image.buffer(file.buffer);
     const auto bytes = file.fixed_length ? buffer.first(file.fixed_length) : buffer.bytes();
-    // A folder (or anything but a file) in the target's place would make its rename fail after
-    // others were renamed already: refuse before anything is replaced.
-    if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec)) {
-      discard();
+    // Anything but a file (or a link to one) in the target's place is refused before anything is
+    // replaced: a folder would make its rename fail after others were renamed already, and a
+    // device or FIFO written in place could not be taken back.
+    if (!target.error.empty() || target.kind != util::OutputTarget::Kind::Replace)
       return failure(std::string(file.name) + " cannot be written in " + bin_dir.string() +
                      ": something other than a file has that name." + kept);
-    }
-    Pending p{util::temporary_sibling(target), target};
-    const std::string reason = write_whole(p.temp, bytes);
-    pending.push_back(p);
-    if (!reason.empty()) {
-      discard();
-      return failure(std::string(file.name) + " cannot be written in " + bin_dir.string() + ": " + reason + "." + kept);
-    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string reason = pending.emplace_back().write(target.file, text, false);
+    if (!reason.empty())
+      return tidy_failure(std::string(file.name) + " cannot be written in " + bin_dir.string() + ": " + reason + "." +
+                          kept);
     out.files.push_back({std::string(file.name), bytes.size()});
   }
 
   for (std::size_t i = 0; i < pending.size(); ++i) {
-    std::filesystem::rename(pending[i].temp, pending[i].target, ec);
-    if (ec) {
+    const std::string reason = pending[i].commit();
+    if (!reason.empty()) {
       std::string done;
       for (std::size_t j = 0; j < i; ++j) done += (j ? ", " : "") + out.files[j].name;
-      const std::string reason = ec.message();
-      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i));
-      discard();
-      return failure(out.files[i].name + " cannot be replaced in " + bin_dir.string() + ": " + reason + "." +
-                     (done.empty() ? kept : " Already replaced: " + done + "; build again before updating."));
+      return tidy_failure(out.files[i].name + " cannot be replaced in " + bin_dir.string() + ": " + reason + "." +
+                          (done.empty() ? kept : " Already replaced: " + done + "; build again before updating."));
     }
   }
   out.ok = true;

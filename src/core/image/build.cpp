@@ -90,7 +90,8 @@ bool file_present(const BuildContext& ctx, const util::XmlLoadResult& status, co
   switch (status.status) {
     case Status::Ok: return true;
     case Status::Missing: return false;
-    case Status::Unreadable: ctx.stop(file_label(file) + " cannot be read. No bank file was written.");
+    case Status::Unreadable:
+      ctx.stop(file_label(file) + " cannot be read: " + status.error + ". No bank file was written.");
     case Status::Malformed:
       ctx.stop(file_label(file) + " is not a well-formed XML document (line " + std::to_string(status.line) + ": " +
                status.error + "). No bank file was written.");

@@ -497,8 +497,8 @@ bool Decode_Data_Block(std::vector<TVariable_MBus>& records, std::span<const std
   texts.datagiorno = texts.store->store(options.datagiorno);
   texts.tempo = texts.store->store(options.tempo);
 
-  // Records are scanned in batches first, so that the list grows once per batch instead of
-  // moving every record already decoded each time it runs out of room.
+  // Records are scanned in batches first, so that the list grows at most once per batch; it grows
+  // by doubling, so a telegram of any number of records costs time in proportion to their number.
   constexpr std::size_t kBatch = 32;
   RawRecord batch[kBatch];
   std::size_t p = 0;
@@ -519,7 +519,8 @@ bool Decode_Data_Block(std::vector<TVariable_MBus>& records, std::span<const std
         break;
       }
     }
-    records.reserve(records.size() + count);
+    if (records.capacity() < records.size() + count)
+      records.reserve(std::max(records.size() + count, 2 * records.capacity()));
     for (std::size_t i = 0; i < count; ++i) fill_record(records.emplace_back(), batch[i], texts, options);
     if (ended) return step != Step::EndMoreTelegrams;
   }

@@ -13,24 +13,41 @@ int hex_digit(char c) {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> parse_hex_bytes(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size() / 3 + 1);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (is_blank(text[i])) {
-      ++i;
+bool HexBytesReader::feed(std::string_view piece) {
+  if (state_ == State::Failed) return false;
+  const auto fail = [this] {
+    state_ = State::Failed;
+    return false;
+  };
+  for (const char c : piece) {
+    if (is_blank(c)) {
+      if (state_ == State::OneDigit) return fail();  // a token of one digit
+      state_ = State::Between;
       continue;
     }
-    if (i + 1 >= text.size()) return std::nullopt;
-    const int hi = hex_digit(text[i]);
-    const int lo = hex_digit(text[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    if (i + 2 < text.size() && !is_blank(text[i + 2])) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
-    i += 2;
+    const int digit = hex_digit(c);
+    if (digit < 0 || state_ == State::TwoDigits) return fail();  // not a digit, or a third one
+    if (state_ == State::Between) {
+      high_ = digit;
+      state_ = State::OneDigit;
+    } else {
+      bytes_.push_back(static_cast<std::uint8_t>(high_ << 4 | digit));
+      state_ = State::TwoDigits;
+    }
   }
-  return bytes;
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> HexBytesReader::finish() {
+  if (state_ == State::Failed || state_ == State::OneDigit) return std::nullopt;
+  return std::move(bytes_);
+}
+
+std::optional<std::vector<std::uint8_t>> parse_hex_bytes(std::string_view text) {
+  HexBytesReader reader;
+  reader.reserve(text.size() / 3 + 1);
+  reader.feed(text);
+  return reader.finish();
 }
 
 }  // namespace gs::mbus

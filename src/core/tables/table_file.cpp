@@ -108,7 +108,8 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
                          ": " + content.status.error + ")." + kReplaces,
                      MessageKind::Warning};
     case Status::Unreadable:
-      return Message{-1, file_label(schema) + " cannot be read." + kReplaces, MessageKind::Warning};
+      return Message{-1, file_label(schema) + " cannot be read: " + content.status.error + "." + kReplaces,
+                     MessageKind::Warning};
     case Status::Ok:
       break;
   }
@@ -121,8 +122,8 @@ std::string missing_table_text(const TableSchema& schema) {
   const std::string where = schema.sections.size() == 1 && schema.sections[0].name.empty()
                                 ? std::string("its rows")
                                 : "the element <" + std::string(schema.sections[0].name) + ">";
-  return file_label(schema) + " does not hold this table: the document must begin with its root <" +
-         std::string(schema.root) + "> holding " + where + ".";
+  return file_label(schema) + " does not hold this table: its root element <" + std::string(schema.root) +
+         "> must hold " + where + ".";
 }
 
 RowCells::RowCells(const SectionSchema& section, CellStore& store)

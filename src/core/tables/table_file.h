@@ -122,27 +122,28 @@ struct TableFileContent {
   const TableSection& section(int s) const { return sections.at(s); }
 };
 
-// Reads a table file as it stands: the first top-level node is the root, sections are found by
-// name among its children, the i-th child element of a section is row i. Never throws; a missing
-// or unreadable file gives empty sections with the status saying why.
+// Reads a table file as it stands: the first element is the root (a declaration, comments or
+// blanks before it are skipped), sections are found by name among its children, the i-th child
+// element of a section is row i. Never throws; a missing or unreadable file gives empty sections
+// with the status saying why.
 TableFileContent read_table_file(const TableSchema& schema, const std::filesystem::path& path);
 TableFileContent parse_table_text(const TableSchema& schema, std::string_view xml_text);
 // The same over a document already loaded (status Ok).
 TableFileContent read_table_document(const TableSchema& schema, const util::XmlDocument& document);
 
 // The warning for a file that exists but holds nothing an editor can show: not well-formed,
-// unreadable, or none of the table's sections under its first node (an XML declaration or a
-// comment first, for example). Nothing for a missing file or a file with a section.
+// unreadable, or none of the table's sections under its root element. Nothing for a missing file
+// or a file with a section.
 std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content);
 // What a well-formed file that holds none of the table's sections is told: "FILE does not hold
-// this table: the document must begin with its root <ROOT> holding the element <SECTION>."
+// this table: its root element <ROOT> must hold the element <SECTION>."
 std::string missing_table_text(const TableSchema& schema);
 
 // What loading an editor's grids met, beyond the rows it placed.
 struct LoadResult {
   bool file_exists = false;
   // False when the file exists but holds nothing the editor can show: not well-formed,
-  // unreadable, or none of the table's sections under its first node.
+  // unreadable, or none of the table's sections under its root element.
   bool table_found = false;
   int rows_beyond_capacity = 0;   // rows of the file that do not fit the grid (R rows), all sections
   // A warning for the user when the file exists but the editor cannot show what it holds (not

@@ -207,7 +207,8 @@ std::optional<TableFileContent> Scanner::run() {
       rows_under_root_ = true;
     }
   if (at("\xEF\xBB\xBF")) p_ = 3;
-  // The root must be the first node: anything before it is left to the XML parser.
+  // The root must come first: a declaration (which may name another encoding), a comment or
+  // blanks before it are left to the XML parser, which skips them.
   if (p_ + 1 >= t_.size() || t_[p_] != '<' || !is(t_[p_ + 1], kNameStart)) return std::nullopt;
   // Room for a row at every element, so the cells never move while reading.
   std::size_t widest = 0;

@@ -5,10 +5,11 @@
 // stood, so no document tree and no copy of the values is made. For a table of thousands of rows
 // that is most of the time and memory reading takes.
 //
-// It reads only what it can read exactly as the XML parser would. Anything else (another encoding,
-// a declaration or a comment before the root, CDATA, a DOCTYPE, character references, line breaks
-// or tabs inside a value, names outside ASCII, or any fault at all) makes it give up, and the
-// caller reads the text with the XML parser, which also names the fault.
+// It reads only what it can read exactly as the XML parser would. Anything else (anything before
+// the root, where a declaration may name another encoding; CDATA, a DOCTYPE, character
+// references, line breaks or tabs inside a value, names outside ASCII, or any fault at all) makes
+// it give up, and the caller reads the text with the XML parser, which also names the fault (and
+// skips what precedes the root as every reader does).
 #include <optional>
 #include <string>
 

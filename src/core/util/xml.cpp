@@ -51,7 +51,7 @@ XmlLoadResult XmlDocument::load_file(const std::filesystem::path& path) {
   return from_pugi(r, original ? std::string_view(*original) : std::string_view{});
 }
 
-pugi::xml_node XmlDocument::root() const { return doc_.first_child(); }
+pugi::xml_node XmlDocument::root() const { return doc_.document_element(); }
 
 pugi::xml_node XmlDocument::reset(const char* root_name) {
   doc_.reset();
@@ -75,12 +75,12 @@ std::string XmlDocument::save_file(const std::filesystem::path& path) const {
 
 XmlLoadResult read_xml_text(const std::filesystem::path& path, std::string& text) {
   text.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {XmlLoadResult::Status::Missing, {}, 0};
-  auto content = read_file(path);
-  if (!content) return {XmlLoadResult::Status::Unreadable, "cannot read the file", 0};
-  text = std::move(*content);
-  return {XmlLoadResult::Status::Ok, {}, 0};
+  auto read = read_regular_file(path);
+  switch (read.status) {
+    case FileRead::Status::Ok: text = std::move(read.content); return {XmlLoadResult::Status::Ok, {}, 0};
+    case FileRead::Status::Missing: return {XmlLoadResult::Status::Missing, {}, 0};
+    default: return {XmlLoadResult::Status::Unreadable, std::move(read.reason), 0};
+  }
 }
 
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {

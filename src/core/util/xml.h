@@ -2,9 +2,10 @@
 // The one way the system reads and writes its XML files (settings, projects, tables, updater
 // parameters), over pugixml.
 //
-// Reading: the first top-level node of the document is the root, whatever it is, so a file that
-// begins with a declaration, a comment or a processing instruction reads as "every element
-// missing". Texts and attributes are kept exactly as stored, blanks included.
+// Reading: the first element of the document is the root; a declaration, comments, processing
+// instructions or blanks before it are skipped (files the program writes never have anything
+// there, so a file another tool wrote keeps its values). Texts and attributes are kept exactly as
+// stored, blanks included. Only a regular file of at most util::kMaxFileBytes is read.
 // Writing: no declaration, no indentation, the optional version comment right after the root,
 // and the file is replaced atomically.
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace gs::util {
 struct XmlLoadResult {
   enum class Status { Ok, Missing, Unreadable, Malformed };
   Status status = Status::Missing;
-  std::string error;    // parser's reason when malformed
+  std::string error;    // parser's reason when malformed, why the file was not read when unreadable
   std::size_t line = 0;  // 1-based line of the error when malformed
 
   bool ok() const { return status == Status::Ok; }
@@ -32,7 +33,7 @@ class XmlDocument {
   XmlLoadResult load_file(const std::filesystem::path& path);
   XmlLoadResult load_string(std::string_view text);
 
-  // The first top-level node (may be a declaration or comment: then element lookups find nothing).
+  // The root element: the document's first element, whatever precedes it.
   pugi::xml_node root() const;
 
   // Starts a new document with `root_name` as its only top-level element and returns it.
@@ -54,7 +55,7 @@ class XmlDocument {
 };
 
 // Reads the text of an XML file: Ok with the text, Missing when the file does not exist,
-// Unreadable when it cannot be read.
+// Unreadable (with the reason) when it cannot be read, is not a regular file or is too large.
 XmlLoadResult read_xml_text(const std::filesystem::path& path, std::string& text);
 
 // Text of a child element of `parent`, exactly as stored; nothing when the element is missing.

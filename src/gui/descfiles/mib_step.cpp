@@ -27,7 +27,8 @@ void run_snmp_mib_step(StepRun& run) {
     return;
   }
   const auto error = descfiles::write_mib(
-      file, descfiles::mib_lines(objects, smiv2 ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic));
+      file, descfiles::mib_lines(objects, smiv2 ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic),
+      state.files.File_SNMP_Trap);
   // A file that cannot be written is told, naming it, so nobody loads an old module unknowingly.
   if (!error.empty())
     show_message(run.parent(), Message{-1, "The MIB file " + file.string() + " cannot be written: " + error,
