@@ -25,8 +25,11 @@ TEST(ParamsTable, EveryProductOfTheCatalogueHasItsRowAndConsistentKeys) {
     // Every field the window shows stands for a key the product reads and writes.
     for (auto g : product_groups(*p))
       for (auto r : group_rows(*p, g))
-        for (auto key : row_def(r).keys)
-          if (!key.empty()) EXPECT_TRUE(has_key(*p, key)) << key;
+        for (auto key : row_def(r).keys) {
+          if (!key.empty()) {
+            EXPECT_TRUE(has_key(*p, key)) << key;
+          }
+        }
     // Every key a check reads is one of the product's.
     for (const auto& c : p->checks) {
       for (auto key : {c.key, c.when, c.key2, c.high.plus, c.high.minus, c.excluded_key}) {

@@ -206,7 +206,14 @@ const Case kCases[] = {
     {29, {{"DMX_CHANNELS", "512"}, {"DMX_TYPE", "0"}}, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Products, ControlloDati, ::testing::ValuesIn(kCases));
+// Case names: the product, the expected message (or "passes") and the place in the table.
+INSTANTIATE_TEST_SUITE_P(Products, ControlloDati, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           const auto& c = info.param;
+                           return "product" + std::to_string(c.device_type) + "_" +
+                                  (c.message < 0 ? std::string("passes") : "message" + std::to_string(c.message)) +
+                                  "_case" + std::to_string(info.index);
+                         });
 
 TEST(ControlloDatiDefaults, EveryProductsNewProjectPasses) {
   const app::LangTable texts;

@@ -41,7 +41,9 @@ void expect_same_as_parser(const TableSchema& schema, const Case& c) {
   const auto expected = parser_reading(schema, c.text);
   const auto quick = scan_table_text(schema, c.text);
   EXPECT_EQ(quick.has_value(), c.plain);
-  if (quick) EXPECT_EQ(gs::test::first_difference(*quick, expected), "");
+  if (quick) {
+    EXPECT_EQ(gs::test::first_difference(*quick, expected), "");
+  }
   // Whichever way it goes, the table reader gives the parser's reading.
   EXPECT_EQ(gs::test::first_difference(parse_table_text(schema, c.text), expected), "");
 }

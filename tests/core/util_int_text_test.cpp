@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include "core/util/int_text.h"
 
 using gs::util::parse_int_text;
@@ -9,6 +13,21 @@ struct IntCase {
   const char* text;
   std::optional<std::int32_t> expected;
 };
+
+// The case's text spelt with the letters a test name may hold: "-$10" is "minus_dollar10".
+std::string case_name(std::string_view text) {
+  if (text.empty()) return "empty";
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    else if (c == '$') name += "dollar";
+    else if (c == '+') name += "plus_";
+    else if (c == '-') name += "minus_";
+    else if (c == '.') name += "_dot_";
+    else name += '_';
+  }
+  return name;
+}
 
 class IntTextRule : public ::testing::TestWithParam<IntCase> {};
 
@@ -29,5 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"12 ", std::nullopt},  // nothing may follow the digits
                       IntCase{"1.5", std::nullopt}, IntCase{"abc", std::nullopt}, IntCase{"$", std::nullopt},
                       IntCase{"0x", std::nullopt}, IntCase{"--1", std::nullopt}, IntCase{"+", std::nullopt},
-                      IntCase{"$G1", std::nullopt}, IntCase{"1e3", std::nullopt}));
+                      IntCase{"$G1", std::nullopt}, IntCase{"1e3", std::nullopt}),
+    [](const ::testing::TestParamInfo<IntCase>& info) { return case_name(info.param.text); });
 }  // namespace

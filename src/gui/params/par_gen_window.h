@@ -64,7 +64,7 @@ class TFParGen : public AppWindow {
     params::RowId id;
     params::GroupId group;
     QLabel* label = nullptr;
-    std::vector<QWidget*> fields;  // parallel to the row's keys
+    std::vector<QWidget*> fields = {};  // parallel to the row's keys
   };
   struct Group {
     params::GroupId id;

@@ -138,7 +138,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
   std::string text;
   if (kind == ColumnKind::CheckBox) {
     if (role != Qt::CheckStateRole) return false;
-    text = value.value<Qt::CheckState>() == Qt::Checked ? "Y" : "N";
+    text.assign(1, value.value<Qt::CheckState>() == Qt::Checked ? 'Y' : 'N');
   } else {
     if (role != Qt::EditRole || kind == ColumnKind::ReadOnly) return false;
     QString s = value.toString();

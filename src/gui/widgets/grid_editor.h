@@ -15,11 +15,11 @@ namespace gs::gui {
 
 // How a data column shows (its kind, hidden or not, comes from the GridTable).
 struct GridColumnView {
-  QString title;       // title row text
-  QString hint;        // header hint
-  int max_length = 0;  // edit length in characters, 0: unlimited
-  QStringList items;   // entries of a drop-down column
-  int width = 80;      // pixels
+  QString title = {};      // title row text
+  QString hint = {};       // header hint
+  int max_length = 0;      // edit length in characters, 0: unlimited
+  QStringList items = {};  // entries of a drop-down column
+  int width = 80;          // pixels
 };
 
 // The table model: data rows 1.. and visible columns 1.. of the GridTable.
