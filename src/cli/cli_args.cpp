@@ -1,7 +1,5 @@
 #include "cli/cli_args.h"
 
-#include <iostream>
-
 #include "cli/command.h"
 #include "core/app/app_state.h"
 #include "core/app/catalog.h"
@@ -23,26 +21,27 @@ std::optional<std::string> ParsedArgs::option(const std::string& name) const {
 }
 
 std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const std::set<std::string>& with_value,
-                                     const std::set<std::string>& flags, const std::string& usage) {
+                                     const std::set<std::string>& flags, const std::string& usage, std::ostream& out,
+                                     std::ostream& err) {
   ParsedArgs parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       parsed.help = true;
-      std::cout << usage;
+      out << usage;
       return parsed;
     }
     if (a.size() > 1 && a[0] == '-' && a != "-") {
       if (with_value.count(a)) {
         if (i + 1 >= args.size()) {
-          std::cerr << "gatesmith-cli: option " << a << " needs a value\n" << usage;
+          err << "gatesmith-cli: option " << a << " needs a value\n" << usage;
           return std::nullopt;
         }
         parsed.options[a] = args[++i];
       } else if (flags.count(a)) {
         parsed.flags.insert(a);
       } else {
-        std::cerr << "gatesmith-cli: unknown option " << a << "\n" << usage;
+        err << "gatesmith-cli: unknown option " << a << "\n" << usage;
         return std::nullopt;
       }
       continue;
@@ -57,30 +56,31 @@ std::filesystem::path exe_dir_of(const ParsedArgs& args) {
   return g_argv0_dir;
 }
 
-const app::CatalogEntry* product_of(const ParsedArgs& args) {
+const app::CatalogEntry* product_of(const ParsedArgs& args, std::ostream& err) {
   int device_type = GATESMITH_BUILD_DEVICE_TYPE;
   if (auto text = args.option("--device-type")) {
     const auto value = util::parse_decimal(*text);
     if (!value) {
-      std::cerr << "gatesmith-cli: --device-type needs a number, not \"" << *text << "\"\n";
+      err << "gatesmith-cli: --device-type needs a number, not \"" << *text << "\"\n";
       return nullptr;
     }
     device_type = static_cast<int>(*value);
   }
   const auto* entry = app::find_product(device_type);
-  if (!entry) std::cerr << "gatesmith-cli: no product has DeviceType " << device_type << "\n";
+  if (!entry) err << "gatesmith-cli: no product has DeviceType " << device_type << "\n";
   return entry;
 }
 
-bool language_option_ok(const ParsedArgs& args, const std::string& command) {
+bool language_option_ok(const ParsedArgs& args, const std::string& command, std::ostream& err) {
   const auto language = args.option("--language");
   if (!language || app::is_plain_folder_name(*language)) return true;
-  usage_error(command, "--language takes the name of a language file in LANGUAGE, not a path: \"" + *language + "\"");
+  usage_error(err, command,
+              "--language takes the name of a language file in LANGUAGE, not a path: \"" + *language + "\"");
   return false;
 }
 
-int usage_error(const std::string& command, const std::string& text) {
-  std::cerr << "gatesmith-cli " << command << ": " << text << "\n";
+int usage_error(std::ostream& err, const std::string& command, const std::string& text) {
+  err << "gatesmith-cli " << command << ": " << text << "\n";
   return kExitUsage;
 }
 

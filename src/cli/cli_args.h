@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,21 +25,23 @@ struct ParsedArgs {
 };
 
 // Parses `args`; `with_value` lists the options that take a value, `flags` those that do not.
-// "-" alone is a positional. On a bad argument prints the reason to stderr and returns nothing.
+// "-" alone is a positional. --help prints `usage` to `out`; on a bad argument prints the reason
+// and `usage` to `err` and returns nothing.
 std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const std::set<std::string>& with_value,
-                                     const std::set<std::string>& flags, const std::string& usage);
+                                     const std::set<std::string>& flags, const std::string& usage, std::ostream& out,
+                                     std::ostream& err);
 
 // --exe-dir DIR, or the executable's own folder.
 std::filesystem::path exe_dir_of(const ParsedArgs& args);
-// --device-type N, or the build's product. Prints the reason and returns nullptr when N names
-// no product.
-const app::CatalogEntry* product_of(const ParsedArgs& args);
+// --device-type N, or the build's product. Prints the reason to `err` and returns nullptr when N
+// names no product.
+const app::CatalogEntry* product_of(const ParsedArgs& args, std::ostream& err);
 
 // --language NAME, when given, names a language file in LANGUAGE: a plain file name, as a project's
-// name is. Prints the reason and returns false when it is a path.
-bool language_option_ok(const ParsedArgs& args, const std::string& command);
+// name is. Prints the reason to `err` and returns false when it is a path.
+bool language_option_ok(const ParsedArgs& args, const std::string& command, std::ostream& err);
 
-// Prints "gatesmith-cli <command>: <text>" to stderr and returns the usage exit status.
-int usage_error(const std::string& command, const std::string& text);
+// Prints "gatesmith-cli <command>: <text>" to `err` and returns the usage exit status.
+int usage_error(std::ostream& err, const std::string& command, const std::string& text);
 
 }  // namespace gs::cli

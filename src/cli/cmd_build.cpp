@@ -1,7 +1,7 @@
 // gatesmith-cli build PROJECT: compiles a project into the product's bank files in PROJECT/bin.
 #include <filesystem>
-#include <iostream>
 #include <memory>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -31,38 +31,38 @@ const char* const kUsage =
     "be read, a file could not be written (the bin folder is left as it was), or a warning under\n"
     "--strict; 2 bad usage, or the product's bank layout is not built yet.\n";
 
-int run_build(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--device-type"}, {"--strict"}, kUsage);
+int run_build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--device-type"}, {"--strict"}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (parsed->positionals.size() != 1) return usage_error("build", "needs exactly one project folder");
-  const auto* product = product_of(*parsed);
+  if (parsed->positionals.size() != 1) return usage_error(err, "build", "needs exactly one project folder");
+  const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;
   if (!std::filesystem::is_directory(project, ec))
-    return usage_error("build", util::quoted(project.string()) + " is not a project folder");
+    return usage_error(err, "build", util::quoted(project.string()) + " is not a project folder");
 
   const int device_type = product->device_type;
   auto image = std::make_unique<image::ParameterImage>();
   const app::LangTable texts;  // the check's messages in English
   const auto built = app::build_project(*image, *product, project, app::Set_Files(device_type, project), texts);
-  for (const auto& w : built.warnings) std::cerr << "warning: " << w.text << "\n";
+  for (const auto& w : built.warnings) err << "warning: " << w.text << "\n";
   if (!built.built()) {
-    std::cerr << "gatesmith-cli build: " << built.error.text << "\n";
+    err << "gatesmith-cli build: " << built.error.text << "\n";
     return built.status == image::BuildOutcome::Status::Stopped ? 1 : kExitUsage;
   }
   if (parsed->has("--strict") && !built.warnings.empty()) {
-    std::cerr << "gatesmith-cli build: --strict: " << built.warnings.size()
+    err << "gatesmith-cli build: --strict: " << built.warnings.size()
               << (built.warnings.size() == 1 ? " warning" : " warnings") << "; no bank file was written.\n";
     return 1;
   }
   const auto written = image::Write_Bank_Files(*image, device_type, project / "bin");
   if (!written.ok) {
-    std::cerr << "gatesmith-cli build: " << written.error.text << "\n";
+    err << "gatesmith-cli build: " << written.error.text << "\n";
     return 1;
   }
-  for (const auto& f : written.files) std::cout << f.name << ' ' << f.size << " bytes\n";
+  for (const auto& f : written.files) out << f.name << ' ' << f.size << " bytes\n";
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // gatesmith-cli check PROJECT: the checks the editors run on OK, over a project folder.
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -18,16 +18,17 @@ const char* const kUsage =
     "text the editor's message box would show (English unless --language names LANGUAGE/NAME.lng).\n"
     "Exit status: 0 every file passes, 1 some file fails, 2 PROJECT is not a folder or bad arguments.\n";
 
-int run_check(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--device-type", "--language", "--exe-dir"}, {}, kUsage);
+int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--device-type", "--language", "--exe-dir"}, {}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (!language_option_ok(*parsed, "check")) return kExitUsage;
-  if (parsed->positionals.size() != 1) return usage_error("check", "needs exactly one project folder");
+  if (!language_option_ok(*parsed, "check", err)) return kExitUsage;
+  if (parsed->positionals.size() != 1) return usage_error(err, "check", "needs exactly one project folder");
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;
-  if (!std::filesystem::is_directory(project, ec)) return usage_error("check", project.string() + " is not a folder");
-  const auto* product = product_of(*parsed);
+  if (!std::filesystem::is_directory(project, ec))
+    return usage_error(err, "check", project.string() + " is not a folder");
+  const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
 
   app::LangTable texts;
@@ -35,7 +36,7 @@ int run_check(const std::vector<std::string>& args) {
     texts = app::build_lang_table(exe_dir_of(*parsed) / "LANGUAGE", *language);
 
   const auto failures = app::check_project(*product, project, texts);
-  for (const auto& f : failures) std::cout << f.file_name << ": " << f.message.text << '\n';
+  for (const auto& f : failures) out << f.file_name << ": " << f.message.text << '\n';
   return failures.empty() ? 0 : 1;
 }
 

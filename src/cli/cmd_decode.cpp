@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "cli/command.h"
 #include "core/mbus/hex_text.h"
 #include "core/mbus/telegram.h"
+#include "core/mbus/telegram_json.h"
 #include "core/util/files.h"
 #include "core/util/strings.h"
 #include "core/util/text_encoding.h"
@@ -36,12 +37,10 @@ const char* const kUsage =
     "Exit status: 0 every telegram is a valid long frame, 1 some are not, 2 a FILE cannot be\n"
     "read or holds something other than hex byte pairs.\n";
 
-struct Telegram {
+// An input, read: its name and bytes.
+struct Input {
   std::string file;
   std::vector<std::uint8_t> bytes;
-  bool accepted = false;
-  bool last_telegram = true;
-  mbus::TSlave_MBus meter;
 };
 
 // The decimal separator of the user's locale, asked for explicitly so that nothing else in the
@@ -85,150 +84,20 @@ void set_decoding_time(mbus::DecodeOptions& options) {
   options.tempo = buf;
 }
 
-// ---- JSON -------------------------------------------------------------------------------------
-
-void json_string(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {  // copy well-formed UTF-8, replace anything else
-      std::size_t next = i;
-      const char32_t cp = util::next_utf8(text, next);
-      if (cp == 0xFFFD && text.substr(i, next - i) != "\xEF\xBF\xBD") {
-        out.append("\\ufffd");
-        i = next > i + 1 ? next : i + 1;
-      } else {
-        out.append(text.substr(i, next - i));
-        i = next;
-      }
-      continue;
-    }
-    ++i;
-    switch (c) {
-      case '"': out.append("\\\""); break;
-      case '\\': out.append("\\\\"); break;
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      case '\b': out.append("\\b"); break;
-      case '\f': out.append("\\f"); break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out.append(buf);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-}
-
-void json_key(std::string& out, std::string_view key) {
-  json_string(out, key);
-  out.push_back(':');
-}
-
-void json_field(std::string& out, std::string_view key, std::string_view text) {
-  json_key(out, key);
-  json_string(out, text);
-  out.push_back(',');
-}
-
-void json_field(std::string& out, std::string_view key, long long number) {
-  json_key(out, key);
-  out.append(std::to_string(number));
-  out.push_back(',');
-}
-
-void json_field(std::string& out, std::string_view key, bool flag) {
-  json_key(out, key);
-  out.append(flag ? "true" : "false");
-  out.push_back(',');
-}
-
-void close_object(std::string& out) {
-  if (out.back() == ',') out.pop_back();
-  out.push_back('}');
-}
-
-void json_record(std::string& out, const mbus::TVariable_MBus& r) {
-  out.push_back('{');
-  json_field(out, "dif", r.DIF);
-  json_field(out, "dife", r.DIFE);
-  json_field(out, "vif", static_cast<long long>(r.VIF));
-  json_field(out, "vife", r.VIFE);
-  json_field(out, "data", r.totdati);
-  json_field(out, "data_field", r.DataFieldStr);
-  json_field(out, "function", r.FunctionFieldStr);
-  json_field(out, "storage", static_cast<long long>(r.storage_number));
-  json_field(out, "tariff", static_cast<long long>(r.tarif));
-  json_field(out, "subunit", static_cast<long long>(r.device));
-  json_field(out, "type_data", static_cast<long long>(r.type_data));
-  json_field(out, "type_data_vife", static_cast<long long>(r.Type_Data_Vife));
-  json_field(out, "casovif", static_cast<long long>(r.casovif));
-  json_field(out, "vifvalue", static_cast<long long>(r.vifvalue));
-  json_field(out, "description", r.Desc_Type_Data);
-  json_field(out, "value", r.ValueStr);
-  json_key(out, "value_number");
-  // ValueStr of a number is already a valid JSON number ("-12.5", "1E20", "1.5E-7").
-  out.append(r.value_is_number ? r.ValueStr : std::string("null"));
-  out.push_back(',');
-  json_field(out, "errata", r.errata);
-  json_field(out, "error", r.sterror);
-  close_object(out);
-}
-
-std::string json_document(const std::vector<Telegram>& telegrams) {
-  std::string out = "[";
-  for (std::size_t t = 0; t < telegrams.size(); ++t) {
-    const Telegram& tg = telegrams[t];
-    if (t > 0) out.push_back(',');
-    out.append("\n{");
-    json_field(out, "file", tg.file);
-    json_field(out, "accepted", tg.accepted);
-    if (tg.accepted) {
-      const mbus::TSlave_MBus& m = tg.meter;
-      json_field(out, "last_telegram", tg.last_telegram);
-      json_key(out, "meter");
-      out.push_back('{');
-      json_field(out, "primary_address", static_cast<long long>(m.Primary_Addresss));
-      json_field(out, "secondary_address", m.Secondary_Addresss);
-      json_field(out, "manufacturer_code", static_cast<long long>(m.Manufacture));
-      json_field(out, "manufacturer", m.descManufacture);
-      json_field(out, "version", static_cast<long long>(m.Version));
-      json_field(out, "medium_code", static_cast<long long>(m.Medium));
-      json_field(out, "medium", m.descmedium);
-      json_field(out, "status", static_cast<long long>(m.Status));
-      close_object(out);
-      out.append(",\"records\":[");
-      for (std::size_t i = 0; i < m.List_Var.size(); ++i) {
-        out.append(i == 0 ? "\n" : ",\n");
-        json_record(out, m.List_Var[i]);
-      }
-      out.push_back(']');
-    }
-    close_object(out);
-  }
-  out.append("\n]\n");
-  return out;
-}
-
 // ---- Readable listing -------------------------------------------------------------------------
 
 // Meter texts can carry control characters; they are shown as \xNN so that nothing a meter
 // sends can steer the terminal.
 using util::printable;
 
-std::string listing(const std::vector<Telegram>& telegrams) {
+std::string listing(const std::vector<Input>& inputs, const std::vector<mbus::DecodedTelegram>& telegrams) {
   std::ostringstream out;
   for (std::size_t t = 0; t < telegrams.size(); ++t) {
-    const Telegram& tg = telegrams[t];
+    const mbus::DecodedTelegram& tg = telegrams[t];
     if (t > 0) out << '\n';
     out << printable(tg.file) << ": ";
     if (!tg.accepted) {
-      out << "not accepted (no valid M-Bus long frame, " << tg.bytes.size() << " bytes)\n";
+      out << "not accepted (no valid M-Bus long frame, " << inputs[t].bytes.size() << " bytes)\n";
       continue;
     }
     const mbus::TSlave_MBus& m = tg.meter;
@@ -302,51 +171,43 @@ TelegramText read_telegram_text(const std::string& file) {
   return out;
 }
 
-int run_decode(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {}, {"--json"}, kUsage);
+int run_decode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {}, {"--json"}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (parsed->positionals.empty()) return usage_error("decode", "no FILE given");
+  if (parsed->positionals.empty()) return usage_error(err, "decode", "no FILE given");
   const bool json = parsed->has("--json");
 
   // Every input is read and checked before anything is written.
-  std::vector<Telegram> telegrams;
+  std::vector<Input> inputs;
   bool input_error = false;
   for (const auto& file : parsed->positionals) {
     auto read = read_telegram_text(file);
     if (!read.error.empty()) {
-      std::cerr << "gatesmith-cli decode: " << printable(file) << " " << read.error << "\n";
+      err << "gatesmith-cli decode: " << printable(file) << " " << read.error << "\n";
       input_error = true;
       continue;
     }
-    Telegram tg;
-    tg.file = file;
-    tg.bytes = std::move(read.bytes);
-    telegrams.push_back(std::move(tg));
+    inputs.push_back({file, std::move(read.bytes)});
   }
   if (input_error) return kExitUsage;
 
   mbus::DecodeOptions options;
   options.decimal_separator = json ? "." : user_decimal_separator();
   set_decoding_time(options);
+  std::vector<mbus::DecodedTelegram> telegrams;
+  telegrams.reserve(inputs.size());
   bool all_accepted = true;
-  for (auto& tg : telegrams) {
-    tg.accepted = mbus::Is_Long_Frame(tg.bytes);
-    if (!tg.accepted) {
-      all_accepted = false;
-      continue;
-    }
-    mbus::Slave_List list;
-    const auto result = mbus::Add_Wired_Slave(list, -1, tg.bytes, options);
-    tg.last_telegram = result.last_telegram;
-    tg.meter = std::move(list[static_cast<std::size_t>(result.index)]);
+  for (const auto& input : inputs) {
+    telegrams.push_back(mbus::decode_telegram(input.file, input.bytes, options));
+    all_accepted = all_accepted && telegrams.back().accepted;
   }
 
-  const std::string text = json ? json_document(telegrams) : listing(telegrams);
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "gatesmith-cli decode: cannot write the output\n";
+  const std::string text = json ? mbus::telegrams_json(telegrams) : listing(inputs, telegrams);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) {
+    err << "gatesmith-cli decode: cannot write the output\n";
     return 1;
   }
   return all_accepted ? 0 : 1;

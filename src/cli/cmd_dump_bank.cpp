@@ -1,6 +1,6 @@
 // gatesmith-cli dump-bank FILE: a readable listing of a bank file.
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -19,26 +19,27 @@ const char* const kUsage =
     "counted). The file's name selects its layout.\n"
     "The SNMPv3 pass phrases are shown as their length only; --show-secrets shows them.\n";
 
-int run_dump_bank(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--device-type"}, {"--show-secrets"}, kUsage);
+int run_dump_bank(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--device-type"}, {"--show-secrets"}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (parsed->positionals.size() != 1) return usage_error("dump-bank", "needs exactly one bank file");
-  const auto* product = product_of(*parsed);
+  if (parsed->positionals.size() != 1) return usage_error(err, "dump-bank", "needs exactly one bank file");
+  const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
   const std::filesystem::path file = parsed->positionals[0];
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return usage_error("dump-bank", "\"" + file.string() + "\" is not a file");
+  if (!std::filesystem::is_regular_file(file, ec))
+    return usage_error(err, "dump-bank", "\"" + file.string() + "\" is not a file");
   const auto read = util::read_regular_file(file);
   if (!read.ok()) {
-    std::cerr << "gatesmith-cli dump-bank: \"" << file.string() << "\" cannot be read: " << read.reason << "\n";
+    err << "gatesmith-cli dump-bank: \"" << file.string() << "\" cannot be read: " << read.reason << "\n";
     return 1;
   }
   const auto& content = read.content;
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
   const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type, parsed->has("--show-secrets"));
-  if (dump.status != image::DumpOutcome::Status::Listed) return usage_error("dump-bank", dump.error.text);
-  std::cout << dump.text;
+  if (dump.status != image::DumpOutcome::Status::Listed) return usage_error(err, "dump-bank", dump.error.text);
+  out << dump.text;
   return 0;
 }
 

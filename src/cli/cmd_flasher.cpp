@@ -1,5 +1,5 @@
 // gatesmith-cli flasher: the hand-off to the updater that "Execute update firmware" performs.
-#include <iostream>
+#include <ostream>
 #include <system_error>
 
 #include "cli/cli_args.h"
@@ -38,21 +38,22 @@ std::optional<fs::path> project_folder(const std::string& project, const fs::pat
   return std::nullopt;
 }
 
-int run_flasher(const std::vector<std::string>& args) {
+int run_flasher(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto parsed = parse_args(args, {"--ip", "--device-type", "--exe-dir"},
-                                 {"--firmware", "--read-firmware", "--project", "--read-project", "--print"}, kUsage);
+                                 {"--firmware", "--read-firmware", "--project", "--read-project", "--print"}, kUsage,
+                                 out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (parsed->positionals.size() != 1) return usage_error("flasher", "needs exactly one PROJECT");
+  if (parsed->positionals.size() != 1) return usage_error(err, "flasher", "needs exactly one PROJECT");
   const auto address = parsed->option("--ip");
-  if (!address) return usage_error("flasher", "needs --ip ADDRESS");
-  const auto* product = product_of(*parsed);
+  if (!address) return usage_error(err, "flasher", "needs --ip ADDRESS");
+  const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
   std::error_code ec;
   const fs::path exe_dir = fs::absolute(exe_dir_of(*parsed), ec);
   const auto project_dir = project_folder(parsed->positionals[0], exe_dir);
   if (!project_dir)
-    return usage_error("flasher", "no configuration \"" + parsed->positionals[0] + "\" in " +
+    return usage_error(err, "flasher", "no configuration \"" + parsed->positionals[0] + "\" in " +
                                       (exe_dir / "PROJECTS").string() + " and no such folder");
 
   update::UpdateRequest request;
@@ -70,36 +71,36 @@ int run_flasher(const std::vector<std::string>& args) {
   std::vector<std::string> arguments;
   if (parsed->has("--print")) {
     if (parameter_file) {
-      std::cout << update::net_flasher_document(request).to_string() << '\n';
+      out << update::net_flasher_document(request).to_string() << '\n';
     } else {
-      for (const auto& a : update::updater_arguments(request)) std::cout << a << '\n';
+      for (const auto& a : update::updater_arguments(request)) out << a << '\n';
     }
     return 0;
   }
   // The images the updater is to write must be there (the banks come from `build`).
   if (const auto missing = update::check_update_images(request)) {
-    std::cerr << "gatesmith-cli flasher: " << missing->text << "\n";
+    err << "gatesmith-cli flasher: " << missing->text << "\n";
     return 1;
   }
   if (parameter_file) {
     const auto file = update::net_flasher_file(exe_dir);
     if (const auto error = update::write_net_flasher_xml(request); !error.empty()) {
-      std::cerr << "gatesmith-cli flasher: cannot write " << file.string() << ": " << error << "\n";
+      err << "gatesmith-cli flasher: cannot write " << file.string() << ": " << error << "\n";
       return 1;
     }
-    std::cout << "Wrote " << file.string() << "\n";
+    out << "Wrote " << file.string() << "\n";
   } else {
     arguments = update::updater_arguments(request);
   }
   const auto program = update::updater_path(exe_dir, *product);
-  std::cout << "Starting " << program.string() << " and waiting for it to end" << std::endl;
+  out << "Starting " << program.string() << " and waiting for it to end" << std::endl;
   const auto end = update::Start_Program(program, arguments);
   const auto text = update::describe_program_end(program, end);
   if (end.succeeded()) {
-    std::cout << text << "\n";
+    out << text << "\n";
     return 0;
   }
-  std::cerr << "gatesmith-cli flasher: " << text << "\n";
+  err << "gatesmith-cli flasher: " << text << "\n";
   return 1;
 }
 

@@ -1,6 +1,6 @@
 // gatesmith-cli mib: writes the SNMP MIB module of a project.
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -23,33 +23,33 @@ const char* const kUsage =
     "is written), 2 bad arguments, a PROJECT that is not a folder, or a product without the SNMP\n"
     "MIB step.\n";
 
-int run_mib(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"-o", "--output", "--device-type", "--exe-dir"}, {"--smiv2"}, kUsage);
+int run_mib(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"-o", "--output", "--device-type", "--exe-dir"}, {"--smiv2"}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (parsed->positionals.size() != 1) return usage_error("mib", "needs exactly one PROJECT folder");
+  if (parsed->positionals.size() != 1) return usage_error(err, "mib", "needs exactly one PROJECT folder");
   const auto output = parsed->option("-o") ? parsed->option("-o") : parsed->option("--output");
-  if (!output) return usage_error("mib", "needs -o FILE");
-  const auto* product = product_of(*parsed);
+  if (!output) return usage_error(err, "mib", "needs -o FILE");
+  const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
   if (!product->has_step(app::Step::SNMP_MIB))
-    return usage_error("mib", "product " + std::to_string(product->device_type) + " (" +
+    return usage_error(err, "mib", "product " + std::to_string(product->device_type) + " (" +
                                   std::string(product->sw_code) + ") has no SNMP MIB step");
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;
   if (!std::filesystem::is_directory(project, ec))
-    return usage_error("mib", "\"" + project.string() + "\" is not a project folder");
+    return usage_error(err, "mib", "\"" + project.string() + "\" is not a project folder");
 
   const auto files = app::Set_Files(product->device_type, project);
   const auto objects = descfiles::read_mib_objects(files.File_SNMP_Trap);
   if (const auto invalid = descfiles::invalid_description(objects)) {
-    std::cerr << "gatesmith-cli mib: " << *invalid << "\n";
+    err << "gatesmith-cli mib: " << *invalid << "\n";
     return 1;
   }
   const auto dialect = parsed->has("--smiv2") ? descfiles::MibDialect::SMIv2 : descfiles::MibDialect::Classic;
   const auto error = descfiles::write_mib(*output, descfiles::mib_lines(objects, dialect), files.File_SNMP_Trap);
   if (!error.empty()) {
-    std::cerr << "gatesmith-cli mib: cannot write " << *output << ": " << error << "\n";
+    err << "gatesmith-cli mib: cannot write " << *output << ": " << error << "\n";
     return 1;
   }
   return 0;

@@ -1,5 +1,5 @@
 // gatesmith-cli ping: the update window's ping of a gateway from the command line.
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -18,12 +18,12 @@ const char* const kUsage =
     "Address\" with the reason on stderr (exit 2). Needs an unprivileged ICMP socket\n"
     "(net.ipv4.ping_group_range) or the right to open a raw socket.\n";
 
-int run_ping(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage);
+int run_ping(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (!language_option_ok(*parsed, "ping")) return kExitUsage;
-  if (parsed->positionals.size() != 1) return usage_error("ping", "needs exactly one ADDRESS");
+  if (!language_option_ok(*parsed, "ping", err)) return kExitUsage;
+  if (parsed->positionals.size() != 1) return usage_error(err, "ping", "needs exactly one ADDRESS");
   const auto exe_dir = exe_dir_of(*parsed);
   std::string language;
   if (auto option = parsed->option("--language")) {
@@ -31,23 +31,23 @@ int run_ping(const std::vector<std::string>& args) {
   } else {
     std::string problem;
     language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
-    if (!problem.empty()) std::cerr << "gatesmith-cli ping: " << problem << "\n";
+    if (!problem.empty()) err << "gatesmith-cli ping: " << problem << "\n";
   }
   const auto texts = app::build_lang_table(exe_dir / "LANGUAGE", language);
 
   const auto result = update::ping_device(parsed->positionals[0]);
   switch (result.status) {
     case update::PingStatus::Found:
-      std::cout << texts.text(82) << '\n';
+      out << texts.text(82) << '\n';
       return 0;
     case update::PingStatus::NotFound:
-      std::cout << texts.text(83) << '\n';
+      out << texts.text(83) << '\n';
       return 1;
     case update::PingStatus::Error:
       break;
   }
-  std::cout << texts.text(84) << '\n';
-  std::cerr << "gatesmith-cli ping: " << result.error << "\n";
+  out << texts.text(84) << '\n';
+  err << "gatesmith-cli ping: " << result.error << "\n";
   return 2;
 }
 

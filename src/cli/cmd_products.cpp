@@ -1,5 +1,5 @@
 // gatesmith-cli products: the catalogue, one line per product in DeviceType order.
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -13,13 +13,14 @@ const char* const kUsage =
     "Prints one line per product: DeviceType, model, software code, version, title and\n"
     "description, separated by tabs.\n";
 
-int run_products(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--exe-dir"}, {}, kUsage);
+int run_products(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--exe-dir"}, {}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (!parsed->positionals.empty()) return usage_error("products", "unexpected argument " + parsed->positionals[0]);
+  if (!parsed->positionals.empty())
+    return usage_error(err, "products", "unexpected argument " + parsed->positionals[0]);
   for (const auto& p : app::catalog())
-    std::cout << p.device_type << '\t' << p.model << '\t' << p.sw_code << '\t' << p.sw_version << '\t' << p.sw_title
+    out << p.device_type << '\t' << p.model << '\t' << p.sw_code << '\t' << p.sw_version << '\t' << p.sw_title
               << '\t' << p.sw_desc << '\n';
   return 0;
 }

@@ -1,5 +1,5 @@
 // gatesmith-cli text N: one entry of the language table, built as the program's start-up does.
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -15,15 +15,15 @@ const char* const kUsage =
     "Prints entry N (0..1999) of the language table in UTF-8: the built-in English texts overlaid\n"
     "by LANGUAGE/NAME.lng (NAME defaults to the language in Gatesmith.xml, else English).\n";
 
-int run_text(const std::vector<std::string>& args) {
-  const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage);
+int run_text(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse_args(args, {"--language", "--exe-dir"}, {}, kUsage, out, err);
   if (!parsed) return kExitUsage;
   if (parsed->help) return 0;
-  if (!language_option_ok(*parsed, "text")) return kExitUsage;
-  if (parsed->positionals.size() != 1) return usage_error("text", "needs exactly one index");
+  if (!language_option_ok(*parsed, "text", err)) return kExitUsage;
+  if (parsed->positionals.size() != 1) return usage_error(err, "text", "needs exactly one index");
   const auto index = util::parse_decimal(parsed->positionals[0]);
   if (!index || *index < 0 || *index >= app::Lang_Table_Size)
-    return usage_error("text", "the index must be a number from 0 to 1999");
+    return usage_error(err, "text", "the index must be a number from 0 to 1999");
   const auto exe_dir = exe_dir_of(*parsed);
   std::string language;
   if (auto option = parsed->option("--language")) {
@@ -31,10 +31,10 @@ int run_text(const std::vector<std::string>& args) {
   } else {
     std::string problem;
     language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
-    if (!problem.empty()) std::cerr << "gatesmith-cli text: " << problem << "\n";
+    if (!problem.empty()) err << "gatesmith-cli text: " << problem << "\n";
   }
   const auto table = app::build_lang_table(exe_dir / "LANGUAGE", language);
-  std::cout << table.text(static_cast<int>(*index)) << '\n';
+  out << table.text(static_cast<int>(*index)) << '\n';
   return 0;
 }
 

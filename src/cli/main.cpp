@@ -26,10 +26,10 @@ const std::vector<Command>& commands() {
 }  // namespace gs::cli
 
 namespace {
-void print_overview() {
-  std::cout << "usage: gatesmith-cli <command> [options]\n       gatesmith-cli --version\n\ncommands:\n";
-  for (const auto& c : gs::cli::commands()) std::cout << "  " << c.name << "\t" << c.summary << "\n";
-  std::cout << "\n'gatesmith-cli <command> --help' describes a command.\n";
+void print_overview(std::ostream& out) {
+  out << "usage: gatesmith-cli <command> [options]\n       gatesmith-cli --version\n\ncommands:\n";
+  for (const auto& c : gs::cli::commands()) out << "  " << c.name << "\t" << c.summary << "\n";
+  out << "\n'gatesmith-cli <command> --help' describes a command.\n";
 }
 
 // Whatever is still buffered goes out now, while a failure can still change the exit status: a
@@ -55,7 +55,7 @@ int finish(int status, const std::string& command = {}, int failure_status = 1) 
 int main(int argc, char** argv) {
   gs::cli::set_program_dir(gs::app::executable_dir(argc > 0 ? argv[0] : nullptr));
   if (argc < 2) {
-    print_overview();
+    print_overview(std::cout);
     return finish(gs::cli::kExitUsage);
   }
   const std::string name = argv[1];
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     return finish(0);
   }
   if (name == "--help" || name == "-h" || name == "help") {
-    print_overview();
+    print_overview(std::cout);
     return finish(0);
   }
   for (const auto& c : gs::cli::commands()) {
@@ -72,13 +72,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     int status = c.failure_status;
     try {
-      status = c.run(args);
+      status = c.run(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
       std::cerr << "gatesmith-cli " << name << ": " << e.what() << "\n";
     }
     return finish(status, name, c.failure_status);
   }
   std::cerr << "gatesmith-cli: unknown command \"" << name << "\"\n";
-  print_overview();
+  print_overview(std::cout);
   return finish(gs::cli::kExitUsage);
 }
