@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/app/app_state.h"
 #include "core/app/projects.h"
 #include "core/app/settings.h"
+#include "core/project/app_state.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +139,7 @@ TEST(Projects, SelectTypeFromParGen) {
 TEST(StartUp, FoldersSettingsAndRememberedProject) {
   gs::test::TempDir dir;
   const auto& p34 = gs::app::product(34);
-  auto state = gs::app::start_up(p34, dir.path());
+  auto state = gs::project::start_up(p34, dir.path());
   EXPECT_TRUE(fs::is_directory(dir / "MASTER"));
   EXPECT_TRUE(fs::is_directory(dir / "PROJECTS"));
   EXPECT_TRUE(fs::is_directory(dir / "LANGUAGE"));
@@ -152,13 +152,13 @@ TEST(StartUp, FoldersSettingsAndRememberedProject) {
   s.project_name = "Gone";
   s.language_name = "Missing";
   ASSERT_EQ(gs::app::save_settings(dir / "Gatesmith.xml", s), "");
-  state = gs::app::start_up(p34, dir.path());
+  state = gs::project::start_up(p34, dir.path());
   EXPECT_FALSE(state.project_active());
   EXPECT_EQ(state.settings_to_save().project_name, "Gone");
   EXPECT_EQ(state.settings.language_name, "English");
 
   fs::create_directories(dir / "PROJECTS" / "Gone");
-  state = gs::app::start_up(p34, dir.path());
+  state = gs::project::start_up(p34, dir.path());
   EXPECT_TRUE(state.project_active());
   EXPECT_EQ(state.files.File_CAN_Rec_Frames, dir / "PROJECTS" / "Gone" / "CAN_Rec_Frames.xml");
 }

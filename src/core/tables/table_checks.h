@@ -1,9 +1,9 @@
 #pragma once
-// The checks of the table files in the project check (core/app/project_check.cpp): each file is
+// The checks of the table files in the project check (core/project/project_check.cpp): each file is
 // loaded as its editor loads it and put through the editor's check pass on OK.
 #include <optional>
 
-#include "core/app/project_check.h"
+#include "core/app/file_check.h"
 #include "core/message.h"
 #include "core/tables/table_schema.h"
 

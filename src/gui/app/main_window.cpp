@@ -34,7 +34,7 @@ QString link_html(const QUrl& url, const QString& text) {
 
 }  // namespace
 
-TFGatesmithFirmWare::TFGatesmithFirmWare(app::AppState& state)
+TFGatesmithFirmWare::TFGatesmithFirmWare(project::AppState& state)
     : QWidget(nullptr), state_(state), context_{state, windows_, this, {}} {
   setObjectName("FGatesmithFirmWare");
   setWindowTitle(to_qstring(state_.SW_Title));

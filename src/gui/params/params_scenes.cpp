@@ -16,7 +16,7 @@ namespace {
 
 // The window of another product, over a copy of the session's state that serves that product.
 struct ForeignWindow {
-  app::AppState state;
+  project::AppState state;
   WindowRegistry windows;
   std::unique_ptr<WindowContext> context;
   std::unique_ptr<TFParGen> window;

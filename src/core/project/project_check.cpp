@@ -1,4 +1,4 @@
-#include "core/app/project_check.h"
+#include "core/project/project_check.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 #include "core/tables/table_checks.h"
 #include "core/util/xml.h"
 
-namespace gs::app {
+namespace gs::project {
 
 namespace {
 
@@ -32,11 +32,11 @@ const FileCheck* file_check_of(std::string_view file_name) {
   return nullptr;
 }
 
-std::vector<FileFailure> check_project(const CatalogEntry& product, const std::filesystem::path& project_dir,
-                                       const LangTable& texts) {
+std::vector<FileFailure> check_project(const app::CatalogEntry& product, const std::filesystem::path& project_dir,
+                                       const app::LangTable& texts) {
   std::vector<FileFailure> failures;
-  const auto files = Set_Files(product.device_type, project_dir);
-  for (const auto name : project_file_names(product.device_type)) {
+  const auto files = app::Set_Files(product.device_type, project_dir);
+  for (const auto name : app::project_file_names(product.device_type)) {
     const auto path = project_dir / std::string(name);
     // Every file the build reads is loaded here too, checked or not, and only a file that does
     // not exist is passed over: a folder, a FIFO or a file too large in its place stops the build,
@@ -50,11 +50,11 @@ std::vector<FileFailure> check_project(const CatalogEntry& product, const std::f
     } else if (!loaded.ok()) {
       failures.push_back({std::string(name), Message{-1, "cannot be read: " + loaded.error}});
     } else if (const auto* entry = file_check_of(name)) {
-      if (auto m = entry->check(FileCheckContext{product, files, texts, path, doc}))
+      if (auto m = entry->check(app::FileCheckContext{product, files, texts, path, doc}))
         failures.push_back({std::string(name), std::move(*m)});
     }
   }
   return failures;
 }
 
-}  // namespace gs::app
+}  // namespace gs::project

@@ -9,34 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/file_check.h"
 #include "core/message.h"
 
-namespace gs::util {
-class XmlDocument;
-}
-
 namespace gs::app {
-
 struct CatalogEntry;
-struct ProjectFiles;
 class LangTable;
+}  // namespace gs::app
 
-// What a file check gets: the product, the project's file paths (Set_Files), the texts the
-// messages come from, and the file itself, already loaded and well-formed.
-struct FileCheckContext {
-  const CatalogEntry& product;
-  const ProjectFiles& files;
-  const LangTable& texts;
-  const std::filesystem::path& path;
-  const util::XmlDocument& document;
-};
-
-// The message the editor would show on OK, or nothing when the file passes.
-using FileCheckFn = std::optional<Message> (*)(const FileCheckContext&);
+namespace gs::project {
 
 struct FileCheck {
   std::string_view file_name;  // as Set_Files names it, e.g. "ParGen.xml"
-  FileCheckFn check;
+  app::FileCheckFn check;
 };
 
 // Every registered file check.
@@ -52,7 +37,7 @@ struct FileFailure {
 // not well-formed XML with "not well-formed XML (line L: reason)", one that cannot be read with
 // "cannot be read" (each of these stops the build); a file with a registered check is then put
 // through it. Returns every failure, in file order.
-std::vector<FileFailure> check_project(const CatalogEntry& product, const std::filesystem::path& project_dir,
-                                       const LangTable& texts);
+std::vector<FileFailure> check_project(const app::CatalogEntry& product, const std::filesystem::path& project_dir,
+                                       const app::LangTable& texts);
 
-}  // namespace gs::app
+}  // namespace gs::project
