@@ -11,6 +11,7 @@
 #include "core/image/bank_writer.h"
 #include "core/image/build.h"
 #include "core/project/project_build.h"
+#include "core/tables/table_registry.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {
@@ -46,7 +47,7 @@ int run_build(const std::vector<std::string>& args) {
   const int device_type = product->device_type;
   auto image = std::make_unique<image::ParameterImage>();
   const app::LangTable texts;  // the check's messages in English
-  const auto built = project::build_project(*image, *product, project, app::Set_Files(device_type, project), texts);
+  const auto built = project::build_project(*image, *product, project, tables::Set_Files(device_type, project), texts);
   for (const auto& w : built.warnings) std::cerr << "warning: " << w.text << "\n";
   if (!built.built()) {
     std::cerr << "gatesmith-cli build: " << built.error.text << "\n";

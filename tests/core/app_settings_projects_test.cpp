@@ -3,6 +3,7 @@
 #include "core/app/projects.h"
 #include "core/app/settings.h"
 #include "core/project/app_state.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -107,16 +108,16 @@ TEST(Projects, ListAndPreselectIgnoringCase) {
 
 TEST(Projects, SetFilesPerProduct) {
   const fs::path p = "/x/PROJECTS/Plant";
-  const auto f34 = gs::app::Set_Files(34, p);
+  const auto f34 = gs::tables::Set_Files(34, p);
   EXPECT_EQ(f34.File_ParGen, p / "ParGen.xml");
   EXPECT_EQ(f34.File_CAN_Send_Info, p / "CAN_Send_Info.xml");
   EXPECT_EQ(f34.File_SNMP_Trap, p / "SNMP_Trap.xml");
   EXPECT_TRUE(f34.File_M_Bus.empty());
   EXPECT_TRUE(f34.File_ModbusM_SetAccess.empty());
-  EXPECT_EQ(gs::app::Set_Files(2004, p).File_ModbusM_SetAccess, p / "ModbusM_SetAccess.xml");
-  EXPECT_EQ(gs::app::Set_Files(33, p).File_NodeGuard, p / "NodeGuard.xml");
-  EXPECT_TRUE(gs::app::Set_Files(34, fs::path{}).File_ParGen.empty());
-  EXPECT_EQ(gs::app::project_file_names(10), (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
+  EXPECT_EQ(gs::tables::Set_Files(2004, p).File_ModbusM_SetAccess, p / "ModbusM_SetAccess.xml");
+  EXPECT_EQ(gs::tables::Set_Files(33, p).File_NodeGuard, p / "NodeGuard.xml");
+  EXPECT_TRUE(gs::tables::Set_Files(34, fs::path{}).File_ParGen.empty());
+  EXPECT_EQ(gs::tables::project_file_names(10), (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
 }
 
 TEST(Projects, SelectTypeFromParGen) {

@@ -1,11 +1,9 @@
 #pragma once
 // What the check of one project file gets, shared by the checks of every area (ParGen.xml in
-// core/params, the table files in core/tables) and the project check that runs them
-// (core/project/project_check.h). It sits below those areas so that each can name it.
+// core/params, the table files in core/tables), the registry of project files that lists them
+// (core/tables/table_registry.h) and the project check that runs them. It sits below those areas
+// so that each can name it.
 #include <filesystem>
-#include <optional>
-
-#include "core/message.h"
 
 namespace gs::util {
 class XmlDocument;
@@ -26,8 +24,5 @@ struct FileCheckContext {
   const std::filesystem::path& path;
   const util::XmlDocument& document;
 };
-
-// The message the editor would show on OK, or nothing when the file passes.
-using FileCheckFn = std::optional<Message> (*)(const FileCheckContext&);
 
 }  // namespace gs::app

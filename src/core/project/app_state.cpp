@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/app/projects.h"
+#include "core/tables/table_registry.h"
 #include "core/update/flasher.h"
 
 #if defined(_WIN32)
@@ -16,7 +17,7 @@ namespace gs::project {
 void AppState::activate_project(const std::string& name) {
   Project_Name = name;
   Project_Dir = Projects_Dir / name;
-  files = app::Set_Files(device_type(), Project_Dir);
+  files = tables::Set_Files(device_type(), Project_Dir);
 }
 
 std::string AppState::rebuild_language(const std::string& language_name) {
@@ -51,7 +52,7 @@ AppState start_up(const app::CatalogEntry& product, const fs::path& exe_dir) {
   std::error_code ec;
   if (app::is_valid_project_name(state.Project_Name) && fs::is_directory(state.Projects_Dir / state.Project_Name, ec))
     state.Project_Dir = state.Projects_Dir / state.Project_Name;
-  state.files = app::Set_Files(product.device_type, state.Project_Dir);
+  state.files = tables::Set_Files(product.device_type, state.Project_Dir);
   return state;
 }
 

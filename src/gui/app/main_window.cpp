@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/app/projects.h"
+#include "core/tables/table_registry.h"
 #include "gui/app/message_helper.h"
 #include "gui/app/soft_options_window.h"
 #include "gui/app/step_windows.h"
@@ -203,7 +204,7 @@ void TFGatesmithFirmWare::refresh_configuration_text() {
   }
 }
 
-void TFGatesmithFirmWare::Set_Files() { state_.files = app::Set_Files(state_.device_type(), state_.Project_Dir); }
+void TFGatesmithFirmWare::Set_Files() { state_.files = tables::Set_Files(state_.device_type(), state_.Project_Dir); }
 
 void TFGatesmithFirmWare::Select_Type() {
   const auto& product = *state_.product;
