@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 #include "core/util/xml.h"
 #include "gui/app/program.h"
 #include "gui/widgets/grid_editor.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   gs::gui::apply_application_style(app);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   QTemporaryDir dir;
-  gs::app::AppState state = gs::app::start_up(gs::app::product(34), dir.path().toStdString());
+  gs::project::AppState state = gs::project::start_up(gs::app::product(34), dir.path().toStdString());
 
   constexpr int rows = 1024;
   std::vector<gs::util::GridColumn> columns = {

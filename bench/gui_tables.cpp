@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/app/app_state.h"
 #include "core/app/catalog.h"
+#include "core/project/app_state.h"
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   QTemporaryDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) + "/gatesmith-bench-XXXXXX" : QString());
   const std::filesystem::path exe_dir = dir.path().toStdString();
-  gs::app::AppState state = gs::app::start_up(gs::app::product(34), exe_dir);
+  gs::project::AppState state = gs::project::start_up(gs::app::product(34), exe_dir);
   std::filesystem::create_directories(exe_dir / "PROJECTS" / "Bench" / "bin");
   state.activate_project("Bench");
   gs::bench::write_full_can_tables(state.Project_Dir, 34);

@@ -31,6 +31,7 @@
 #include "core/tables/can_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
+#include "core/tables/table_registry.h"
 
 extern char** environ;
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("gatesmith-bench-image-" + std::to_string(rd()));
   write_maximal_project(dir);
-  const auto files = gs::app::Set_Files(34, dir);
+  const auto files = gs::tables::Set_Files(34, dir);
   auto image = std::make_unique<gs::image::ParameterImage>();
 
   // Warm-up and a check that the project is maximal.

@@ -36,8 +36,8 @@ inline void write_full_can_tables(const std::filesystem::path& dir, int device_t
     e.pos[1] = static_cast<std::uint16_t>(2 * (r - 1) + 1);
     info.entries.push_back(e);
   }
-  save_table(frames, dir / "CAN_Rec_Frames.xml");
-  save_frame_info(info, device_type, dir / "CAN_Rec_Info.xml");
+  save_table(frames, dir / std::string(can_rec_frames_schema().file_name));
+  save_frame_info(info, device_type, dir / std::string(can_rec_info_schema().file_name));
 }
 
 inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_type) {
@@ -69,7 +69,7 @@ inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_
     model.set_cell(kSnmpWrite, r, kWriteConversion, "None");
     model.set_cell(kSnmpWrite, r, kWriteMnemonic, "Set point " + std::to_string(r));
   }
-  save_table(model, dir / "SNMP_Trap.xml");
+  save_table(model, dir / std::string(snmp_trap_schema().file_name));
 }
 
 }  // namespace gs::bench

@@ -1,6 +1,7 @@
-// Core load + check + save of full table files, as the editors do on show and OK:
-// CAN_Rec_Frames.xml with 500 frames and CAN_Rec_Info.xml beside it, and SNMP_Trap.xml with
-// 256 read and 256 write objects.
+// Core load + check + save of full table files, as the editors do on show and OK: every table of
+// the registry of project files that has a check pass and a full sample (table_samples.h:
+// CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects), and
+// CAN_Rec_Info.xml beside the frames.
 //
 //   bench_tables_core [ROUNDS]
 //
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/app/lang_table.h"
+#include "core/tables/table_registry.h"
 #include "core/util/files.h"
 #include "table_samples.h"
 
@@ -66,26 +69,32 @@ int main(int argc, char** argv) {
   const gs::app::LangTable texts;
   std::printf("medians of %d rounds; write = atomic replace with fsync, bound by the disk\n", rounds);
 
-  report("CAN receive frames (500 rows)", [&](Phases& p) {
-    auto t = Clock::now();
-    TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
-    load_table(model, dir / "CAN_Rec_Frames.xml");
-    p.load = since(t);
-    t = Clock::now();
-    const bool ok = model.content_rows(0) == 500 && !Controllo_dati_CAN_Rec(model, texts);
-    p.check = since(t);
-    t = Clock::now();
-    const auto doc = build_table_document(model.schema(), 34, content_of(model));
-    const auto text = doc.to_string();
-    p.serialize = since(t);
-    t = Clock::now();
-    const bool written = gs::util::write_file_atomic(dir / "CAN_Rec_Frames.xml", text).empty();
-    p.write = since(t);
-    return ok && written;
-  }, rounds);
+  // Every described table with a check pass that has a sample: its editor's load, check and save.
+  const auto files = gs::tables::Set_Files(34, dir);
+  for (const auto& row : project_file_rows()) {
+    if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
+    const auto path = files.*row.member;
+    const auto env = row.env_of(34, files);
+    report(std::string(row.name()).c_str(), [&](Phases& p) {
+      auto t = Clock::now();
+      TableModel model(row.schema(), env);
+      load_table(model, path);
+      p.load = since(t);
+      t = Clock::now();
+      const bool ok = model.content_rows(0) > 0 && !row.schema().check(model, texts);
+      p.check = since(t);
+      t = Clock::now();
+      const auto text = table_to_xml(model);
+      p.serialize = since(t);
+      t = Clock::now();
+      const bool written = gs::util::write_file_atomic(path, text).empty();
+      p.write = since(t);
+      return ok && written;
+    }, rounds);
+  }
   report("CAN receive info (500 frames)", [&](Phases& p) {
     auto t = Clock::now();
-    const auto info = load_frame_info(InfoSide::Receive, 1024, dir / "CAN_Rec_Frames.xml", dir / "CAN_Rec_Info.xml");
+    const auto info = load_frame_info(InfoSide::Receive, 1024, files.File_CAN_Rec_Frames, files.File_CAN_Rec_Info);
     p.load = since(t);
     t = Clock::now();
     const bool ok = info.entries.size() == 500 && !Controlla_dati(info, texts);
@@ -94,25 +103,7 @@ int main(int argc, char** argv) {
     const auto text = frame_info_to_xml(info, 34);
     p.serialize = since(t);
     t = Clock::now();
-    const bool written = gs::util::write_file_atomic(dir / "CAN_Rec_Info.xml", text).empty();
-    p.write = since(t);
-    return ok && written;
-  }, rounds);
-  report("SNMP access (2 x 256 rows)", [&](Phases& p) {
-    auto t = Clock::now();
-    TableModel model(snmp_trap_schema(), TableEnv{34, 0});
-    load_table(model, dir / "SNMP_Trap.xml");
-    number_enabled_rows(model, kSnmpRead);
-    number_enabled_rows(model, kSnmpWrite);
-    p.load = since(t);
-    t = Clock::now();
-    const bool ok = model.content_rows(kSnmpWrite) == 256 && !Controllo_dati_SNMP(model, texts);
-    p.check = since(t);
-    t = Clock::now();
-    const auto text = table_to_xml(model);
-    p.serialize = since(t);
-    t = Clock::now();
-    const bool written = gs::util::write_file_atomic(dir / "SNMP_Trap.xml", text).empty();
+    const bool written = gs::util::write_file_atomic(files.File_CAN_Rec_Info, text).empty();
     p.write = since(t);
     return ok && written;
   }, rounds);

@@ -1,9 +1,9 @@
 #include "cli/cli_args.h"
 
 #include "cli/command.h"
-#include "core/app/app_state.h"
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
+#include "core/project/app_state.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {

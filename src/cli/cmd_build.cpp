@@ -7,10 +7,11 @@
 #include "cli/command.h"
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
-#include "core/app/project_build.h"
 #include "core/app/project_files.h"
 #include "core/image/bank_writer.h"
 #include "core/image/build.h"
+#include "core/project/project_build.h"
+#include "core/tables/table_registry.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {
@@ -46,7 +47,7 @@ int run_build(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const int device_type = product->device_type;
   auto image = std::make_unique<image::ParameterImage>();
   const app::LangTable texts;  // the check's messages in English
-  const auto built = app::build_project(*image, *product, project, app::Set_Files(device_type, project), texts);
+  const auto built = project::build_project(*image, *product, project, tables::Set_Files(device_type, project), texts);
   for (const auto& w : built.warnings) err << "warning: " << w.text << "\n";
   if (!built.built()) {
     err << "gatesmith-cli build: " << built.error.text << "\n";

@@ -6,7 +6,7 @@
 #include "cli/command.h"
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
-#include "core/app/project_check.h"
+#include "core/project/project_check.h"
 
 namespace gs::cli {
 namespace {
@@ -35,7 +35,7 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (auto language = parsed->option("--language"))
     texts = app::build_lang_table(exe_dir_of(*parsed) / "LANGUAGE", *language);
 
-  const auto failures = app::check_project(*product, project, texts);
+  const auto failures = project::check_project(*product, project, texts);
   for (const auto& f : failures) out << f.file_name << ": " << f.message.text << '\n';
   return failures.empty() ? 0 : 1;
 }

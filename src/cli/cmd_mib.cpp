@@ -7,6 +7,7 @@
 #include "core/app/catalog.h"
 #include "core/app/project_files.h"
 #include "core/descfiles/mib.h"
+#include "core/tables/table_registry.h"
 
 namespace gs::cli {
 namespace {
@@ -40,7 +41,7 @@ int run_mib(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!std::filesystem::is_directory(project, ec))
     return usage_error(err, "mib", "\"" + project.string() + "\" is not a project folder");
 
-  const auto files = app::Set_Files(product->device_type, project);
+  const auto files = tables::Set_Files(product->device_type, project);
   const auto objects = descfiles::read_mib_objects(files.File_SNMP_Trap);
   if (const auto invalid = descfiles::invalid_description(objects)) {
     err << "gatesmith-cli mib: " << *invalid << "\n";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 #include "core/util/files.h"
 
 namespace gs::cli {
@@ -53,7 +53,7 @@ int finish(int status, const std::string& command = {}, int failure_status = 1) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  gs::cli::set_program_dir(gs::app::executable_dir(argc > 0 ? argv[0] : nullptr));
+  gs::cli::set_program_dir(gs::project::executable_dir(argc > 0 ? argv[0] : nullptr));
   if (argc < 2) {
     print_overview(std::cout);
     return finish(gs::cli::kExitUsage);

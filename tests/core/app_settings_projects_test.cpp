@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/app/app_state.h"
 #include "core/app/projects.h"
 #include "core/app/settings.h"
+#include "core/project/app_state.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -107,16 +108,16 @@ TEST(Projects, ListAndPreselectIgnoringCase) {
 
 TEST(Projects, SetFilesPerProduct) {
   const fs::path p = "/x/PROJECTS/Plant";
-  const auto f34 = gs::app::Set_Files(34, p);
+  const auto f34 = gs::tables::Set_Files(34, p);
   EXPECT_EQ(f34.File_ParGen, p / "ParGen.xml");
   EXPECT_EQ(f34.File_CAN_Send_Info, p / "CAN_Send_Info.xml");
   EXPECT_EQ(f34.File_SNMP_Trap, p / "SNMP_Trap.xml");
   EXPECT_TRUE(f34.File_M_Bus.empty());
   EXPECT_TRUE(f34.File_ModbusM_SetAccess.empty());
-  EXPECT_EQ(gs::app::Set_Files(2004, p).File_ModbusM_SetAccess, p / "ModbusM_SetAccess.xml");
-  EXPECT_EQ(gs::app::Set_Files(33, p).File_NodeGuard, p / "NodeGuard.xml");
-  EXPECT_TRUE(gs::app::Set_Files(34, fs::path{}).File_ParGen.empty());
-  EXPECT_EQ(gs::app::project_file_names(10), (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
+  EXPECT_EQ(gs::tables::Set_Files(2004, p).File_ModbusM_SetAccess, p / "ModbusM_SetAccess.xml");
+  EXPECT_EQ(gs::tables::Set_Files(33, p).File_NodeGuard, p / "NodeGuard.xml");
+  EXPECT_TRUE(gs::tables::Set_Files(34, fs::path{}).File_ParGen.empty());
+  EXPECT_EQ(gs::tables::project_file_names(10), (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
 }
 
 TEST(Projects, SelectTypeFromParGen) {
@@ -139,7 +140,7 @@ TEST(Projects, SelectTypeFromParGen) {
 TEST(StartUp, FoldersSettingsAndRememberedProject) {
   gs::test::TempDir dir;
   const auto& p34 = gs::app::product(34);
-  auto state = gs::app::start_up(p34, dir.path());
+  auto state = gs::project::start_up(p34, dir.path());
   EXPECT_TRUE(fs::is_directory(dir / "MASTER"));
   EXPECT_TRUE(fs::is_directory(dir / "PROJECTS"));
   EXPECT_TRUE(fs::is_directory(dir / "LANGUAGE"));
@@ -152,13 +153,13 @@ TEST(StartUp, FoldersSettingsAndRememberedProject) {
   s.project_name = "Gone";
   s.language_name = "Missing";
   ASSERT_EQ(gs::app::save_settings(dir / "Gatesmith.xml", s), "");
-  state = gs::app::start_up(p34, dir.path());
+  state = gs::project::start_up(p34, dir.path());
   EXPECT_FALSE(state.project_active());
   EXPECT_EQ(state.settings_to_save().project_name, "Gone");
   EXPECT_EQ(state.settings.language_name, "English");
 
   fs::create_directories(dir / "PROJECTS" / "Gone");
-  state = gs::app::start_up(p34, dir.path());
+  state = gs::project::start_up(p34, dir.path());
   EXPECT_TRUE(state.project_active());
   EXPECT_EQ(state.files.File_CAN_Rec_Frames, dir / "PROJECTS" / "Gone" / "CAN_Rec_Frames.xml");
 }

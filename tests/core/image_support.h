@@ -9,6 +9,7 @@
 #include "core/image/bank_buffer.h"
 #include "core/image/build.h"
 #include "core/image/param_image.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 namespace gs::test {
@@ -18,7 +19,7 @@ struct ImageProject {
   std::unique_ptr<image::ParameterImage> image = std::make_unique<image::ParameterImage>();
 
   void write(const std::string& name, const std::string& text) { write_bytes(dir / name, text); }
-  app::ProjectFiles files(int device_type) const { return app::Set_Files(device_type, dir.path()); }
+  app::ProjectFiles files(int device_type) const { return tables::Set_Files(device_type, dir.path()); }
   image::BuildOutcome build(int device_type) { return image::Build_Bank_Image(*image, device_type, files(device_type)); }
   std::span<const std::uint8_t> bank(image::BufferId id) const { return image->buffer(id).bytes(); }
 };

@@ -7,6 +7,7 @@
 #include "core/app/project_files.h"
 #include "core/params/pargen.h"
 #include "core/params/products.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 namespace gs::params {
@@ -50,7 +51,7 @@ TEST(ParGenFile, RoundTripOfEveryProduct) {
   for (const auto& entry : app::catalog()) {
     SCOPED_TRACE("DeviceType " + std::to_string(entry.device_type));
     const auto& p = params_of(entry.device_type);
-    const auto files = app::Set_Files(entry.device_type, dir.path());
+    const auto files = tables::Set_Files(entry.device_type, dir.path());
     const auto fresh = new_project_values(p);
     ASSERT_EQ(save_pargen(files.File_ParGen, p, fresh, entry.sw_version), "");
     const auto first = test::read_bytes(files.File_ParGen);
@@ -192,7 +193,7 @@ TEST(ParGenWrite, VersionFlagsNamesAndDmx) {
 TEST(ParGenLoad, MissingOrBrokenFileGivesNewProjectDefaults) {
   test::TempDir dir;
   app::LangTable texts;
-  const auto files = app::Set_Files(18, dir.path());
+  const auto files = tables::Set_Files(18, dir.path());
   auto load = Load_ParGen(params_of(18), files, texts);
   EXPECT_EQ(load.file.status, util::XmlLoadResult::Status::Missing);
   EXPECT_EQ(load.values.text("SNMP_MapType"), "1");
@@ -281,7 +282,7 @@ TEST(MBusInterlocks, ClicksAndLoading) {
 
   // Loading a file that holds both choices: the count is recomputed, Single Slave Mode refused.
   test::TempDir dir;
-  const auto files = app::Set_Files(10, dir.path());
+  const auto files = tables::Set_Files(10, dir.path());
   test::write_bytes(files.File_ParGen,
                     "<Par_Gen><PROFINET_NB_OUT>3</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
                     "<Working_mode>1</Working_mode></Par_Gen>");
@@ -312,7 +313,7 @@ TEST(ModbusPolls, CountedFromTheAccessFileOnProduct4And2004) {
   test::write_bytes(dir / "ModbusM_SetAccess.xml", "<Modbus_Access><Modbus_Write><row/></Modbus_Write></Modbus_Access>");
   EXPECT_EQ(count_modbus_polls(dir / "ModbusM_SetAccess.xml"), 1);
   for (int dt : {4, 2004, 25}) {
-    const auto load = Load_ParGen(params_of(dt), app::Set_Files(dt, dir.path()), texts);
+    const auto load = Load_ParGen(params_of(dt), tables::Set_Files(dt, dir.path()), texts);
     EXPECT_EQ(load.num_modbus_polls, dt == 25 ? 0 : 1) << dt;
   }
 }

@@ -3,7 +3,7 @@
 
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
-#include "core/app/project_check.h"
+#include "core/project/project_check.h"
 #include "core/tables/can_frame_info.h"
 #include "test_support.h"
 
@@ -16,7 +16,7 @@ const fs::path kTables = fs::path(GS_FIXTURES_DIR) / "tables";
 std::vector<std::string> check(const fs::path& project, int device_type = 34) {
   const gs::app::LangTable texts;
   std::vector<std::string> lines;
-  for (const auto& f : gs::app::check_project(gs::app::product(device_type), project, texts))
+  for (const auto& f : gs::project::check_project(gs::app::product(device_type), project, texts))
     lines.push_back(f.file_name + ": " + f.message.text);
   return lines;
 }

@@ -7,6 +7,7 @@
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
+#include "core/tables/table_registry.h"
 #include "tables_test_support.h"
 #include "test_support.h"
 
@@ -20,8 +21,11 @@ const fs::path kForeign = fs::path(GS_FIXTURES_DIR) / "tables" / "foreign";
 
 TEST(TablePattern, GridFilesInTheWrittenFormRoundTripByteForByte) {
   gs::test::TempDir dir;
-  for (const TableSchema* schema : {&can_rec_frames_schema(), &can_send_frames_schema(), &snmp_trap_schema()}) {
+  for (const auto& row : project_file_rows()) {
+    if (!row.schema || !fits_table_model(row.schema())) continue;
+    const TableSchema* schema = &row.schema();
     const auto file = kWritten / std::string(schema->file_name);
+    ASSERT_TRUE(fs::exists(file)) << "every described table has a file in the written form: " << file;
     TableModel model(*schema, TableEnv{34, 1});
     const auto loaded = load_table(model, file);
     EXPECT_TRUE(loaded.file_exists);

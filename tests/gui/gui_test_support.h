@@ -51,7 +51,7 @@ class TestSession {
 
   const std::filesystem::path& exe_dir() const { return exe_dir_; }
   gs::gui::TFGatesmithFirmWare& main() { return *session_->main_window; }
-  gs::app::AppState& state() { return session_->state; }
+  gs::project::AppState& state() { return session_->state; }
   template <class W>
   W* window(const char* name) {
     return main().windows().find_as<W>(name);

@@ -14,8 +14,8 @@
 #include <fstream>
 
 #include "../core/test_support.h"
-#include "core/app/app_state.h"
 #include "core/app/catalog.h"
+#include "core/project/app_state.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "gui/app/message_helper.h"
@@ -37,21 +37,21 @@ class TableSession {
  public:
   explicit TableSession(int device_type = 34, bool with_files = true)
       : exe_dir_(dir_.path().toStdString()),
-        state_(gs::app::start_up(gs::app::product(device_type), exe_dir_)),
+        state_(gs::project::start_up(gs::app::product(device_type), exe_dir_)),
         context_{state_, registry_, nullptr, {}} {
     fs::create_directories(exe_dir_ / "PROJECTS" / "Plant" / "bin");
     state_.activate_project("Plant");
     if (with_files)
       for (const auto& e : fs::directory_iterator(kWritten)) fs::copy_file(e.path(), state_.Project_Dir / e.path().filename());
   }
-  gs::app::AppState& state() { return state_; }
+  gs::project::AppState& state() { return state_; }
   gs::gui::WindowContext& context() { return context_; }
   fs::path file(const char* name) const { return state_.Project_Dir / name; }
 
  private:
   QTemporaryDir dir_;
   fs::path exe_dir_;
-  gs::app::AppState state_;
+  gs::project::AppState state_;
   gs::gui::WindowRegistry registry_;
   gs::gui::WindowContext context_;
 };

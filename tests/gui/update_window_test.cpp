@@ -61,7 +61,7 @@ QString standin_updater() {
 // Puts every image the hand-off of these options names in place (empty files will do for the
 // stand-in updater).
 void put_update_images(gs::test::TestSession& s, gs::update::UpdateOptions options) {
-  auto request = gs::update::request_from_state(s.state(), "10.1.1.1", options);
+  auto request = gs::project::request_from_state(s.state(), "10.1.1.1", options);
   for (const auto& image : gs::update::update_images(request)) {
     fs::create_directories(image.path.parent_path());
     gs::test::write_bytes(image.path, "");

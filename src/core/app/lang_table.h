@@ -7,17 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/util/texts.h"
+
 namespace gs::app {
 
 constexpr int Lang_Table_Size = 2000;
 
-class LangTable {
+class LangTable : public util::TextsByIndex {
  public:
   // A table holding the English defaults.
   LangTable();
 
   // Text of an index; an index outside 0..1999 gives the empty text.
-  const std::string& text(int index) const;
+  const std::string& text(int index) const override;
   const std::string& operator[](int index) const { return text(index); }
 
   void reset_to_defaults();

@@ -1,8 +1,7 @@
 #pragma once
-// The project files of the active configuration (File_ParGen .. File_SNMP_Trap), set by Set_Files.
+// The project files of the active configuration (File_ParGen .. File_SNMP_Trap). Set_Files fills
+// them from the registry of project files (core/tables/table_registry.h), which names each file once.
 #include <filesystem>
-#include <string_view>
-#include <vector>
 
 namespace gs::app {
 
@@ -30,11 +29,7 @@ struct ProjectFiles {
   std::filesystem::path File_SNMP_Trap;
 };
 
-// Set_Files: the paths of the product's project files inside `project_dir`; paths the product
-// does not have stay empty. An empty `project_dir` (no configuration active) gives all empty.
-ProjectFiles Set_Files(int device_type, const std::filesystem::path& project_dir);
-
-// The file names (without folder) the product has, in Set_Files order.
-std::vector<std::string_view> project_file_names(int device_type);
+// A file's place in ProjectFiles.
+using ProjectFilePath = std::filesystem::path ProjectFiles::*;
 
 }  // namespace gs::app

@@ -2,7 +2,7 @@
 // The project check of ParGen.xml: the communication window's load, then Controllo_Dati.
 #include <optional>
 
-#include "core/app/project_check.h"
+#include "core/app/file_check.h"
 #include "core/message.h"
 
 namespace gs::params {

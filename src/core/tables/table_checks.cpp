@@ -4,10 +4,9 @@
 #include "core/app/project_files.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
-#include "core/tables/snmp_trap.h"
-#include "core/tables/table_env.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
+#include "core/tables/table_registry.h"
 
 namespace gs::tables {
 
@@ -19,27 +18,17 @@ std::optional<Message> check_table_document(const TableSchema& schema, const uti
   return schema.check ? schema.check(model, texts) : std::nullopt;
 }
 
-std::optional<Message> check_can_rec_frames_file(const app::FileCheckContext& context) {
-  return check_table_document(can_rec_frames_schema(), context.document, TableEnv{context.product.device_type, 0},
+std::optional<Message> check_grid_table_file(const ProjectFileRow& row, const app::FileCheckContext& context) {
+  return check_table_document(row.schema(), context.document, row.env_of(context.product.device_type, context.files),
                               context.texts);
 }
 
-std::optional<Message> check_can_send_frames_file(const app::FileCheckContext& context) {
-  return check_table_document(can_send_frames_schema(), context.document, TableEnv{context.product.device_type, 0},
-                              context.texts);
-}
-
-std::optional<Message> check_can_rec_info_file(const app::FileCheckContext& context) {
+std::optional<Message> check_can_rec_info_file(const ProjectFileRow&, const app::FileCheckContext& context) {
   const int device_type = context.product.device_type;
   const auto info = load_frame_info(InfoSide::Receive, Num_Byte_Max(InfoSide::Receive, device_type, context.files.File_ParGen),
                                     read_table_file(can_rec_frames_schema(), context.files.File_CAN_Rec_Frames),
                                     read_table_document(can_rec_info_schema(), context.document));
   return Controlla_dati(info, context.texts);
-}
-
-std::optional<Message> check_snmp_trap_file(const app::FileCheckContext& context) {
-  const auto env = read_table_env(context.product.device_type, context.files.File_ParGen);
-  return check_table_document(snmp_trap_schema(), context.document, env, context.texts);
 }
 
 }  // namespace gs::tables

@@ -1,9 +1,10 @@
 #pragma once
-// The checks of the table files in the project check (core/app/project_check.cpp): each file is
-// loaded as its editor loads it and put through the editor's check pass on OK.
+// The checks of the table files in the project check, named by their rows in the registry of
+// project files (table_registry.cpp): each file is loaded as its editor loads it and put through
+// the editor's check pass on OK.
 #include <optional>
 
-#include "core/app/project_check.h"
+#include "core/app/file_check.h"
 #include "core/message.h"
 #include "core/tables/table_schema.h"
 
@@ -19,11 +20,12 @@ namespace gs::tables {
 std::optional<Message> check_table_document(const TableSchema& schema, const util::XmlDocument& document,
                                             const TableEnv& env, const app::LangTable& texts);
 
-std::optional<Message> check_can_rec_frames_file(const app::FileCheckContext& context);
-std::optional<Message> check_can_send_frames_file(const app::FileCheckContext& context);
+struct ProjectFileRow;
+
+// A grid table's file: its row's schema laid out for the row's environment, then the schema's
+// check pass.
+std::optional<Message> check_grid_table_file(const ProjectFileRow& row, const app::FileCheckContext& context);
 // CAN_Rec_Info.xml beside the project's CAN_Rec_Frames.xml: positions owned twice (Controlla_dati).
-std::optional<Message> check_can_rec_info_file(const app::FileCheckContext& context);
-// SNMP_Trap.xml, with the columns the product shows (SNMP_MapType from the project's ParGen.xml).
-std::optional<Message> check_snmp_trap_file(const app::FileCheckContext& context);
+std::optional<Message> check_can_rec_info_file(const ProjectFileRow& row, const app::FileCheckContext& context);
 
 }  // namespace gs::tables

@@ -1,10 +1,16 @@
 #include "core/tables/table_schema.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/app/lang_table.h"
 
 namespace gs::tables {
+
+bool fits_table_model(const TableSchema& schema) {
+  return std::all_of(schema.sections.begin(), schema.sections.end(),
+                     [](const SectionSchema& section) { return section.key_column >= 1; });
+}
 
 int section_index(const TableSchema& schema, std::string_view name) {
   for (std::size_t i = 0; i < schema.sections.size(); ++i)

@@ -109,6 +109,11 @@ struct TableSchema {
   CheckPass check = nullptr;                // nullptr: the table has no check
 };
 
+// Whether TableModel (and so the generic grid editor) can hold the table: every section has a key
+// column. CAN frame info has none (its rows pair by position with the frame file's rows) and is
+// held by its own model (can_frame_info.h).
+bool fits_table_model(const TableSchema& schema);
+
 // Index of a section by name; -1 when the table has no such section.
 int section_index(const TableSchema& schema, std::string_view name);
 // Index (1-based column number) of an attribute in a section; 0 when the section has none.

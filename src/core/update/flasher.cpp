@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/app/app_state.h"
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
 #include "core/update/device_codes.h"
@@ -245,17 +244,6 @@ void require_variant(const UpdateRequest& request, FlasherVariant variant) {
 std::string path_text(const fs::path& path) {
   const auto u8 = path.u8string();
   return std::string(u8.begin(), u8.end());
-}
-
-UpdateRequest request_from_state(const app::AppState& state, std::string address, UpdateOptions options) {
-  UpdateRequest r;
-  r.product = state.product;
-  r.exe_dir = state.Exe_Dir;
-  r.master_dir = state.Master_Dir;
-  r.project_dir = state.Project_Dir;
-  r.address = std::move(address);
-  r.options = options;
-  return r;
 }
 
 HandOff hand_off_of(int device_type) {

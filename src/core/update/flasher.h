@@ -12,7 +12,6 @@
 #include "core/util/xml.h"
 
 namespace gs::app {
-struct AppState;
 struct CatalogEntry;
 }  // namespace gs::app
 
@@ -37,8 +36,6 @@ struct UpdateRequest {
   std::string address;
   UpdateOptions options;
 };
-
-UpdateRequest request_from_state(const app::AppState& state, std::string address, UpdateOptions options);
 
 enum class HandOff { ParameterFile, CommandLine };
 // Which Net_Flasher.xml builder a parameter-file product uses.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/app/lang_table.h"
 #include "core/util/strings.h"
 
 namespace gs::util {
@@ -53,7 +52,7 @@ void Copy_Row(const GridTable& table, int row, RowClipboard& clipboard) {
 }
 
 std::optional<Message> Paste_Row(GridTable& table, int row, bool copied, const RowClipboard& clipboard,
-                                 const app::LangTable& texts, const std::function<bool(const Message&)>& confirm) {
+                                 const TextsByIndex& texts, const std::function<bool(const Message&)>& confirm) {
   if (!copied) return Message{1102, texts.text(1102), MessageKind::Error};
   if (static_cast<int>(clipboard.size()) + 1 != table.total_columns())
     return Message{1101, texts.text(1101), MessageKind::Error};

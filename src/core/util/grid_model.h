@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "core/message.h"
-
-namespace gs::app {
-class LangTable;
-}
+#include "core/util/texts.h"
 
 namespace gs::util {
 
@@ -81,7 +78,7 @@ void Copy_Row(const GridTable& table, int row, RowClipboard& clipboard);
 // the table, question 1100 (answered by `confirm`) when the row is in use. Returns the error
 // message to show, or nothing when the row was written or the user declined.
 std::optional<Message> Paste_Row(GridTable& table, int row, bool copied, const RowClipboard& clipboard,
-                                 const app::LangTable& texts, const std::function<bool(const Message&)>& confirm);
+                                 const TextsByIndex& texts, const std::function<bool(const Message&)>& confirm);
 
 // Grid_Key_Jump's move for Enter on a data cell: the next column of the same row, or column 1 of
 // the next row (row 1 after the last). Nothing for a cell that is not a data cell.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 
 namespace gs::gui {
 
@@ -32,7 +32,7 @@ class WindowRegistry {
 // What a window gets when it is created: the shared state, the other windows (to open one from
 // another, e.g. Advanced Functions from Software Options) and the main window as its parent.
 struct WindowContext {
-  app::AppState& state;
+  project::AppState& state;
   WindowRegistry& windows;
   QWidget* main_window;
   // Change_Language of the main window: every window takes the captions of the current table.
@@ -49,7 +49,7 @@ class AppWindow : public QDialog {
  protected:
   // The text of a language-table index.
   QString lang(int index) const;
-  app::AppState& state() const { return context_.state; }
+  project::AppState& state() const { return context_.state; }
   WindowRegistry& windows() const { return context_.windows; }
   WindowContext& context() const { return context_; }
 

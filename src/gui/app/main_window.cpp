@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/app/projects.h"
+#include "core/tables/table_registry.h"
 #include "gui/app/message_helper.h"
 #include "gui/app/soft_options_window.h"
 #include "gui/app/step_windows.h"
@@ -34,7 +35,7 @@ QString link_html(const QUrl& url, const QString& text) {
 
 }  // namespace
 
-TFGatesmithFirmWare::TFGatesmithFirmWare(app::AppState& state)
+TFGatesmithFirmWare::TFGatesmithFirmWare(project::AppState& state)
     : QWidget(nullptr), state_(state), context_{state, windows_, this, {}} {
   setObjectName("FGatesmithFirmWare");
   setWindowTitle(to_qstring(state_.SW_Title));
@@ -203,7 +204,7 @@ void TFGatesmithFirmWare::refresh_configuration_text() {
   }
 }
 
-void TFGatesmithFirmWare::Set_Files() { state_.files = app::Set_Files(state_.device_type(), state_.Project_Dir); }
+void TFGatesmithFirmWare::Set_Files() { state_.files = tables::Set_Files(state_.device_type(), state_.Project_Dir); }
 
 void TFGatesmithFirmWare::Select_Type() {
   const auto& product = *state_.product;

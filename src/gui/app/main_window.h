@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 #include "gui/app/app_window.h"
 
 class QAbstractButton;
@@ -37,7 +37,7 @@ class TFGatesmithFirmWare : public QWidget {
 
   static int row_top(int row) { return Row_Top + Row_Step * (row - 1); }
 
-  explicit TFGatesmithFirmWare(app::AppState& state);
+  explicit TFGatesmithFirmWare(project::AppState& state);
   ~TFGatesmithFirmWare() override;
 
   void Set_Lang();
@@ -55,7 +55,7 @@ class TFGatesmithFirmWare : public QWidget {
   // The click handler of every button of the window.
   void Btn_Click(QAbstractButton* button);
 
-  app::AppState& state() { return state_; }
+  project::AppState& state() { return state_; }
   WindowRegistry& windows() { return windows_; }
   WindowContext& context() { return context_; }
   // The button of a step; nullptr when the product does not show it.
@@ -91,7 +91,7 @@ class TFGatesmithFirmWare : public QWidget {
   void refresh_configuration_text();
   QPushButton* make_icon_button(const char* name, const QString& icon, int x);
 
-  app::AppState& state_;
+  project::AppState& state_;
   WindowRegistry windows_;
   WindowContext context_;
   std::map<app::Step, QPushButton*> step_buttons_;

@@ -74,7 +74,7 @@ Session::~Session() = default;
 
 std::unique_ptr<Session> open_session(const app::CatalogEntry& product, const std::filesystem::path& exe_dir) {
   auto session = std::make_unique<Session>();
-  session->state = app::start_up(product, exe_dir);
+  session->state = project::start_up(product, exe_dir);
   session->main_window = std::make_unique<TFGatesmithFirmWare>(session->state);
   return session;
 }
@@ -100,7 +100,7 @@ int run_program(int argc, char** argv) {
   apply_application_style(app);
   const app::CatalogEntry& product = app::product(options->device_type);
 
-  std::filesystem::path exe_dir = options->exe_dir.empty() ? app::executable_dir(argv[0]) : options->exe_dir;
+  std::filesystem::path exe_dir = options->exe_dir.empty() ? project::executable_dir(argv[0]) : options->exe_dir;
   QTemporaryDir scratch;  // screenshots never touch the real folders unless told to
   if (!options->screenshots_dir.isEmpty() && options->exe_dir.empty()) exe_dir = scratch.path().toStdString();
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 
 class QApplication;
 
@@ -32,7 +32,7 @@ void apply_application_style(QApplication& app);
 
 // The shared state and the main window, built in the start-up order.
 struct Session {
-  app::AppState state;
+  project::AppState state;
   std::unique_ptr<TFGatesmithFirmWare> main_window;
   ~Session();
 };

@@ -33,7 +33,7 @@ const std::vector<ScreenshotArea>& screenshot_areas() {
 ScreenshotContext::ScreenshotContext(TFGatesmithFirmWare& main_window, QString dir, bool scratch)
     : main_(main_window), dir_(std::move(dir)), scratch_(scratch) {}
 
-app::AppState& ScreenshotContext::state() { return main_.state(); }
+project::AppState& ScreenshotContext::state() { return main_.state(); }
 WindowRegistry& ScreenshotContext::windows() { return main_.windows(); }
 WindowContext& ScreenshotContext::context() { return main_.context(); }
 int ScreenshotContext::device_type() { return main_.state().device_type(); }

@@ -19,7 +19,7 @@ class ScreenshotContext {
   bool scratch() const { return scratch_; }
 
   TFGatesmithFirmWare& main_window() { return main_; }
-  app::AppState& state();
+  project::AppState& state();
   WindowRegistry& windows();
   WindowContext& context();
   int device_type();

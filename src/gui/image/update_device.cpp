@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/image/bank_writer.h"
-#include "core/app/project_build.h"
 #include "core/image/build.h"
 #include "core/image/pargen_source.h"
+#include "core/project/project_build.h"
 #include "gui/app/app_window.h"
 #include "gui/app/message_helper.h"
 
@@ -55,7 +55,7 @@ void Update_Device(StepRun& run) {
   // Build_Bank_Image, with the project check. A stopped build, or a product whose bank layout is
   // not built yet, writes nothing and does not open the update window: the gateway must never get
   // an old bank.
-  const auto built = app::build_project(image, *state.product, state.Project_Dir, state.files, state.Lang_Table);
+  const auto built = project::build_project(image, *state.product, state.Project_Dir, state.files, state.Lang_Table);
   if (!built.built()) {
     show_message(run.parent(), built.error);
     return;

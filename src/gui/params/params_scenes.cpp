@@ -7,6 +7,7 @@
 
 #include "core/app/catalog.h"
 #include "core/app/project_files.h"
+#include "core/tables/table_registry.h"
 #include "gui/app/screenshot_scenes.h"
 #include "gui/params/par_gen_window.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The window of another product, over a copy of the session's state that serves that product.
 struct ForeignWindow {
-  app::AppState state;
+  project::AppState state;
   WindowRegistry windows;
   std::unique_ptr<WindowContext> context;
   std::unique_ptr<TFParGen> window;
@@ -26,7 +27,7 @@ struct ForeignWindow {
     state.SW_Code = std::string(product.sw_code);
     state.SW_Desc = std::string(product.sw_desc);
     state.SW_Title = std::string(product.sw_title);
-    state.files = app::Set_Files(product.device_type, state.Project_Dir);
+    state.files = tables::Set_Files(product.device_type, state.Project_Dir);
     context = std::make_unique<WindowContext>(WindowContext{state, windows, ctx.context().main_window, {}});
     window = std::make_unique<TFParGen>(*context);
   }

@@ -25,7 +25,7 @@ namespace {
 // tables that do not wire them.
 class TableGrid : public GridEditor {
  public:
-  TableGrid(app::AppState& state, bool conveniences, QWidget* parent)
+  TableGrid(project::AppState& state, bool conveniences, QWidget* parent)
       : GridEditor(state, parent), conveniences_(conveniences) {
     if (!conveniences_) {
       disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);

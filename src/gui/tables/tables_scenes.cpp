@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/snmp_trap.h"
@@ -102,7 +102,7 @@ const WriteObject kWrite[] = {
     {"Meltory", "String", 540, "8", "operatorNote", "Operator note shown on the HMI"},
 };
 
-void write_demo_tables(const app::AppState& state) {
+void write_demo_tables(const project::AppState& state) {
   const int dt = state.device_type();
   const auto& files = state.files;
   if (!files.File_CAN_Rec_Frames.empty()) {

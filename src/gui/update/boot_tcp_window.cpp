@@ -358,7 +358,7 @@ void TFBootTCP::LbButton2Click() {
 
 void TFBootTCP::LbButton4Click() {
   if (updater_running_) return;
-  const auto request = update::request_from_state(state(), typed_address(), options());
+  const auto request = project::request_from_state(state(), typed_address(), options());
   // An updater given an image that is not there would stop half-way through the device.
   if (const auto missing = update::check_update_images(request)) {
     show_message(this, *missing);

@@ -179,7 +179,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---- view --------------------------------------------------------------------------------------
 
-GridEditor::GridEditor(app::AppState& state, QWidget* parent)
+GridEditor::GridEditor(project::AppState& state, QWidget* parent)
     : QTableView(parent), state_(state), model_(new GridTableModel(this)) {
   setModel(model_);
   setItemDelegate(new GridDelegate(model_, this));

@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 #include "core/util/grid_model.h"
 
 namespace gs::gui {
@@ -53,7 +53,7 @@ class GridEditor : public QTableView {
  public:
   static constexpr int Row_Height = 22;
 
-  GridEditor(app::AppState& state, QWidget* parent = nullptr);
+  GridEditor(project::AppState& state, QWidget* parent = nullptr);
 
   // Shows a table; `columns` describe the data columns 1.. in grid order (hidden ones last).
   // The table must outlive the editor or be replaced before it goes.
@@ -100,7 +100,7 @@ class GridEditor : public QTableView {
 
  private:
   void apply_widths();
-  app::AppState& state_;
+  project::AppState& state_;
   GridTableModel* model_;
   bool copied_ = false;
 };

@@ -8,7 +8,7 @@
 
 namespace gs::gui {
 
-TitlePanel::TitlePanel(const app::AppState& state, QWidget* parent) : QWidget(parent) {
+TitlePanel::TitlePanel(const project::AppState& state, QWidget* parent) : QWidget(parent) {
   setObjectName("P_Title");
   setAutoFillBackground(true);
   QPalette pal = palette();

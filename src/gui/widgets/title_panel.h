@@ -3,7 +3,7 @@
 // and the window's title beside it, on a white band.
 #include <QWidget>
 
-#include "core/app/app_state.h"
+#include "core/project/app_state.h"
 
 class QLabel;
 
@@ -13,7 +13,7 @@ class TitlePanel : public QWidget {
   Q_OBJECT
  public:
   static constexpr int Height = 56;
-  TitlePanel(const app::AppState& state, QWidget* parent);
+  TitlePanel(const project::AppState& state, QWidget* parent);
   void set_title(const QString& title);
   QString title() const;
 

@@ -10,10 +10,15 @@
 #include "core/app/settings.h"
 #include "core/util/grid_model.h"
 
-namespace gs::app {
+namespace gs::update {
+struct UpdateOptions;
+struct UpdateRequest;
+}  // namespace gs::update
+
+namespace gs::project {
 
 struct AppState {
-  const CatalogEntry* product = nullptr;  // the product this run serves
+  const app::CatalogEntry* product = nullptr;  // the product this run serves
 
   std::filesystem::path Exe_Dir;
   std::filesystem::path Master_Dir;
@@ -24,9 +29,9 @@ struct AppState {
   std::filesystem::path Project_Dir;      // empty while no configuration is active
 
   std::string SW_Title, SW_Code, SW_Desc;
-  Settings settings;                      // Last_IP, Language_Name and the four option flags
-  ProjectFiles files;                     // File_ParGen .. File_SNMP_Trap
-  LangTable Lang_Table;
+  app::Settings settings;                      // Last_IP, Language_Name and the four option flags
+  app::ProjectFiles files;                     // File_ParGen .. File_SNMP_Trap
+  app::LangTable Lang_Table;
   util::RowClipboard Row_Clipboard;
 
   bool project_active() const { return !Project_Dir.empty(); }
@@ -39,14 +44,18 @@ struct AppState {
   // ("English" when the language's file is missing).
   std::string rebuild_language(const std::string& language_name);
   // Settings as they will be written: the remembered project is the current Project_Name.
-  Settings settings_to_save() const;
+  app::Settings settings_to_save() const;
 };
 
 // Start-up: folders beside the executable (created when missing), Gatesmith.xml, the product's
 // texts, the language table, the remembered configuration when its folder still exists, Set_Files.
-AppState start_up(const CatalogEntry& product, const std::filesystem::path& exe_dir);
+AppState start_up(const app::CatalogEntry& product, const std::filesystem::path& exe_dir);
+
+// The update request of the running program (core/update/flasher.h): its product and folders,
+// the active project, the device address exactly as typed and the options page.
+update::UpdateRequest request_from_state(const AppState& state, std::string address, update::UpdateOptions options);
 
 // The folder of the running executable (argv[0] as a fallback where the system cannot say).
 std::filesystem::path executable_dir(const char* argv0);
 
-}  // namespace gs::app
+}  // namespace gs::project

@@ -8,16 +8,18 @@
 #include "core/image/build.h"
 
 namespace gs::app {
-
 struct CatalogEntry;
 struct ProjectFiles;
 class LangTable;
+}  // namespace gs::project
 
-image::BuildOutcome build_project(image::ParameterImage& image, const CatalogEntry& product,
-                                  const std::filesystem::path& project_dir, const ProjectFiles& files,
-                                  const LangTable& texts);
+namespace gs::project {
+
+image::BuildOutcome build_project(image::ParameterImage& image, const app::CatalogEntry& product,
+                                  const std::filesystem::path& project_dir, const app::ProjectFiles& files,
+                                  const app::LangTable& texts);
 
 // The warning for a failure of the project check: "FILE does not pass its check: MESSAGE".
 Message check_failure_warning(std::string_view file_name, const Message& failure);
 
-}  // namespace gs::app
+}  // namespace gs::project

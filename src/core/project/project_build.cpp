@@ -1,18 +1,18 @@
-#include "core/app/project_build.h"
+#include "core/project/project_build.h"
 
 #include "core/app/catalog.h"
-#include "core/app/project_check.h"
 #include "core/app/project_files.h"
+#include "core/project/project_check.h"
 
-namespace gs::app {
+namespace gs::project {
 
 Message check_failure_warning(std::string_view file_name, const Message& failure) {
   return Message{-1, std::string(file_name) + " does not pass its check: " + failure.text, MessageKind::Warning};
 }
 
-image::BuildOutcome build_project(image::ParameterImage& image, const CatalogEntry& product,
-                                  const std::filesystem::path& project_dir, const ProjectFiles& files,
-                                  const LangTable& texts) {
+image::BuildOutcome build_project(image::ParameterImage& image, const app::CatalogEntry& product,
+                                  const std::filesystem::path& project_dir, const app::ProjectFiles& files,
+                                  const app::LangTable& texts) {
   auto outcome = image::Build_Bank_Image(image, product.device_type, files);
   if (outcome.status != image::BuildOutcome::Status::Built && outcome.status != image::BuildOutcome::Status::Stopped)
     return outcome;
@@ -21,4 +21,4 @@ image::BuildOutcome build_project(image::ParameterImage& image, const CatalogEnt
   return outcome;
 }
 
-}  // namespace gs::app
+}  // namespace gs::project

@@ -1,0 +1,102 @@
+#include "core/tables/table_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/params/pargen_check.h"
+#include "core/tables/can_frame_info.h"
+#include "core/tables/can_frames.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_checks.h"
+#include "core/tables/table_env.h"
+
+namespace gs::tables {
+
+namespace {
+
+using app::ProjectFiles;
+
+// The products of the file groups.
+constexpr std::array kCanProducts{0, 15, 27, 34};
+constexpr std::array kDeviceNetMaster{1};
+constexpr std::array kModbusMaster{4, 18, 25, 1018, 30, 2004};
+constexpr std::array kJ1939{6, 14, 32};
+constexpr std::array kNmea2000{7, 28};
+constexpr std::array kCanopen{8, 24, 33};
+constexpr std::array kMBus{10, 21};
+constexpr std::array kModbusTcpMaster{11, 19};
+constexpr std::array kDmx{22, 29};
+
+std::optional<Message> check_pargen(const ProjectFileRow&, const app::FileCheckContext& context) {
+  return params::check_pargen_file(context);
+}
+
+const std::vector<ProjectFileRow>& rows() {
+  static const std::vector<ProjectFileRow> table{
+      {.member = &ProjectFiles::File_ParGen, .file_name = "ParGen.xml", .check = &check_pargen},
+      {.member = &ProjectFiles::File_CAN_Rec_Frames, .schema = &can_rec_frames_schema, .products = kCanProducts,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_CAN_Send_Frames, .schema = &can_send_frames_schema, .products = kCanProducts,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_CAN_Rec_Info, .schema = &can_rec_info_schema, .products = kCanProducts,
+       .check = &check_can_rec_info_file},
+      {.member = &ProjectFiles::File_CAN_Send_Info, .schema = &can_send_info_schema, .products = kCanProducts},
+      {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .products = kDeviceNetMaster},
+      {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .products = kDeviceNetMaster},
+      {.member = &ProjectFiles::File_ModbusM_SetAccess, .file_name = "ModbusM_SetAccess.xml", .products = kModbusMaster},
+      {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .products = kJ1939},
+      {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .products = kJ1939},
+      {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .products = kNmea2000},
+      {.member = &ProjectFiles::File_NMEA_Send_Frames, .file_name = "NMEA_Send_Frames.xml", .products = kNmea2000},
+      {.member = &ProjectFiles::File_SDO_Server_CANopen, .file_name = "SDO_Server_CANopen.xml", .products = kCanopen},
+      {.member = &ProjectFiles::File_SDO_Client_CANopen, .file_name = "SDO_Client_CANopen.xml", .products = kCanopen},
+      {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .products = kCanopen},
+      {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .products = kCanopen},
+      {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .products = kCanopen},
+      {.member = &ProjectFiles::File_M_Bus, .file_name = "M_Bus.xml", .products = kMBus},
+      {.member = &ProjectFiles::File_ModbusTCPM_SetAccess, .file_name = "ModbusTCPM_SetAccess.xml",
+       .products = kModbusTcpMaster},
+      {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .products = kDmx},
+      {.member = &ProjectFiles::File_SNMP_Trap, .schema = &snmp_trap_schema, .env = &pargen_env,
+       .check = &check_grid_table_file},
+  };
+  return table;
+}
+
+}  // namespace
+
+bool ProjectFileRow::has(int device_type) const {
+  return products.empty() || std::find(products.begin(), products.end(), device_type) != products.end();
+}
+
+TableEnv ProjectFileRow::env_of(int device_type, const ProjectFiles& files) const {
+  return env ? env(device_type, files) : TableEnv{device_type, 0};
+}
+
+std::span<const ProjectFileRow> project_file_rows() { return rows(); }
+
+const ProjectFileRow* project_file_row(std::string_view file_name) {
+  for (const auto& row : rows())
+    if (row.name() == file_name) return &row;
+  return nullptr;
+}
+
+ProjectFiles Set_Files(int device_type, const std::filesystem::path& project_dir) {
+  ProjectFiles files;
+  if (project_dir.empty()) return files;
+  for (const auto& row : rows())
+    if (row.has(device_type)) files.*row.member = project_dir / std::string(row.name());
+  return files;
+}
+
+std::vector<std::string_view> project_file_names(int device_type) {
+  std::vector<std::string_view> names;
+  for (const auto& row : rows())
+    if (row.has(device_type)) names.push_back(row.name());
+  return names;
+}
+
+TableEnv pargen_env(int device_type, const ProjectFiles& files) { return read_table_env(device_type, files.File_ParGen); }
+
+}  // namespace gs::tables

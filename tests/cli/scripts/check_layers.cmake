@@ -1,0 +1,53 @@
+# Holds the core to its layers (src/core/layers.cmake). Argument: SOURCE_DIR (the repository).
+# Fails when a folder of src/core has no row in the table, when a row names a folder that is not
+# below it, or when a file includes a core folder its own folder may not use (or includes a
+# project header other than by its "core/<folder>/" path, which would slip past this check).
+cmake_minimum_required(VERSION 3.22)
+include(${SOURCE_DIR}/src/core/layers.cmake)
+set(core ${SOURCE_DIR}/src/core)
+
+set(problems "")
+set(below "")
+foreach(folder ${GS_CORE_FOLDERS})
+  foreach(used ${GS_CORE_USES_${folder}})
+    if(NOT used IN_LIST below)
+      string(APPEND problems "layers.cmake: ${folder} uses ${used}, which is not below it\n")
+    endif()
+  endforeach()
+  list(APPEND below ${folder})
+endforeach()
+
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${core} ${core}/*)
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${core}/${entry} AND NOT entry IN_LIST GS_CORE_FOLDERS)
+    string(APPEND problems "src/core/${entry}: a folder without a row in layers.cmake\n")
+  endif()
+endforeach()
+
+# Files directly in src/core (message.h) belong to the bottom layer.
+file(GLOB_RECURSE files RELATIVE ${core} ${core}/*.h ${core}/*.cpp)
+foreach(file ${files})
+  if(file MATCHES "^([^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+  else()
+    set(folder util)
+  endif()
+  set(allowed ${folder} ${GS_CORE_USES_${folder}})
+  file(STRINGS ${core}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    if(line MATCHES "\"core/([^/\"]+)/")
+      set(target ${CMAKE_MATCH_1})
+      if(NOT target IN_LIST allowed)
+        string(STRIP "${line}" line)
+        string(APPEND problems "src/core/${file}: ${line} (${folder} may use: ${allowed})\n")
+      endif()
+    elseif(NOT line MATCHES "\"core/[^/\"]+\"")
+      string(STRIP "${line}" line)
+      string(APPEND problems "src/core/${file}: ${line} (name core headers by their \"core/<folder>/\" path)\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "The core's layers do not hold:\n${problems}")
+endif()
