@@ -26,7 +26,9 @@ TEST(ProjectFileRegistry, EveryFileHasOneNameAndOneMember) {
     EXPECT_EQ(std::count(members.begin(), members.end(), row.member), 0) << "two files in one ProjectFiles member";
     members.push_back(row.member);
     // The generic table check lays out the row's schema: a row without one cannot use it.
-    if (row.check == &check_grid_table_file) EXPECT_TRUE(row.schema != nullptr);
+    if (row.check == &check_grid_table_file) {
+      EXPECT_TRUE(row.schema != nullptr);
+    }
     EXPECT_EQ(project_file_row(name), &row);
     for (int p : row.products) EXPECT_NE(gs::app::find_product(p), nullptr) << "product " << p << " is not in the catalogue";
   }
