@@ -275,7 +275,7 @@ const GroupDef& group_def(GroupId id) {
 }
 
 Caption group_title(const ProductParams& product, GroupId id) {
-  if (id == GroupId::Address && product.snmp_product) return C(863);
+  if (id == GroupId::Address && product.snmp_product()) return C(863);
   return group_def(id).title;
 }
 
@@ -297,7 +297,7 @@ std::vector<RowId> group_rows(const ProductParams& product, GroupId id) {
 const RowDef& row_def(RowId id) { return rows_table().at(static_cast<std::size_t>(id)); }
 
 Caption row_caption(const ProductParams& product, RowId id) {
-  if (id == RowId::StationName && product.snmp_product) return C(864);
+  if (id == RowId::StationName && product.snmp_product()) return C(864);
   return row_def(id).caption;
 }
 
@@ -318,7 +318,7 @@ bool row_allowed(const ProductParams& product, const Values& values, RowId id) {
 }
 
 bool hex_shown(const ProductParams& product, const Values& values) {
-  return product.agent_group && row_allowed(product, values, RowId::SnmpPrivacy) &&
+  return product.snmp_product() && row_allowed(product, values, RowId::SnmpPrivacy) &&
          values.index("SNMP_VER3_PRIVACY_MODE") == 1;
 }
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/app/catalog.h"
+
 namespace gs::params {
 
 namespace {
@@ -159,9 +161,7 @@ std::vector<ProductParams> build_table() {
   // ---- CAN / SNMP (15, 34) ----
   for (int dt : {15, 34})
     t.push_back({.device_type = dt,
-                 .snmp_product = true,
                  .port = PortRule::TunnelSnmp,
-                 .agent_group = true,
                  .keys = keys({kCanKeys, {{"SNMP_AUX_INT_DIM"}}, kContactLocation, {{"CAN_BAUDRATE"}}}),
                  .address_rows = rows({{R::TunnelPort, R::SendBack, R::ReplyTunnel}, kSnmpIdentity, kCascade}),
                  .group = G::CAN,
@@ -200,8 +200,6 @@ std::vector<ProductParams> build_table() {
   // Product 23 keeps the SNMP agent keys; its window shows the version cascade like the other
   // SNMP-only products, so that what the checks examine can be seen and corrected.
   t.push_back({.device_type = 23,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = {{"PROFIBUS_SLAVE_ID_DEV"}, {"PROFIBUS_SLAVE_BAUDRATE"}, {"PROFIBUS_SLAVE_NB_IN"},
                         {"PROFIBUS_SLAVE_NB_OUT"}},
                .address_rows = rows({{R::StationName}, kCascade}),
@@ -242,8 +240,6 @@ std::vector<ProductParams> build_table() {
   for (int dt : {18, 30, 1018}) {
     const bool fixed_map = dt != 18;
     t.push_back({.device_type = dt,
-                 .snmp_product = true,
-                 .agent_group = true,
                  .keys = keys({kContactLocation, {fixed_map ? kMapConstant : kMapDynamicNew}, kModbusMasterLine,
                                kModbusMasterTiming}),
                  .address_rows = fixed_map ? rows({kSnmpIdentity, kCascade})
@@ -269,8 +265,6 @@ std::vector<ProductParams> build_table() {
                             range("MODBUS_SLAVE_IDDEVICE", 1, 247, 177), range("MODBUS_SLAVE_NB_IN", 1, 1439, 166),
                             range("MODBUS_SLAVE_NB_OUT", 1, 1439, 167)}});
   t.push_back({.device_type = 16,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({{{"MODBUS_SLAVE_SERIAL"}, {"MODBUS_SLAVE_BAUDRATE"}, {"MODBUS_SLAVE_PARITY"},
                               {"MODBUS_SLAVE_IDDEVICE"}, {"MODBUS_SLAVE_SWAPBYTES"}},
                              kContactLocation,
@@ -291,8 +285,6 @@ std::vector<ProductParams> build_table() {
                  .group_rows = {R::JBaud, R::JTimeout, R::JPeer, R::JId, R::JNotStd},
                  .checks = checks({{kProfinetOctets, kFixedPort}, kJ1939Checks})});
   t.push_back({.device_type = 32,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, {kMapConstant}, kJ1939}),
                .address_rows = rows({kSnmpIdentity, kCascade}),
                .group = G::J1939,
@@ -336,8 +328,6 @@ std::vector<ProductParams> build_table() {
                .checks = checks({{kProfinetOctets, kTunnelProfinet, kNbIn1439, kNbOut1439}, kCanopenChecks})});
   // The exchange sizes of 33 are written and checked but not shown.
   t.push_back({.device_type = 33,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, kNbProfinet, kCanopenHead, kCanopenRestart, kCanopenTail}),
                .address_rows = rows({kSnmpIdentity, kCascade}),
                .group = G::CANopen,
@@ -365,8 +355,6 @@ std::vector<ProductParams> build_table() {
                .checks = checks({{kProfinetOctets, kFixedPort, kNbOut1439}, kMbusChecks}),
                .mbus_byte_count = true});
   t.push_back({.device_type = 21,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({{{"PROFINET_NB_OUT", "1024", {}, true}, {"PROFINET_AUTO_CALC_BYTE", "0", {}, true}},
                              kMbusLine,
                              {{"SNMP_AUX_INT_DIM", {}, {}, false, true}}}),
@@ -389,8 +377,6 @@ std::vector<ProductParams> build_table() {
                                   range("MODBUS_TCP_MASTER_NB_OUT", 1, 1439, 167),
                                   octets("Modbus_TCP_Master_", 719)}})});
   t.push_back({.device_type = 19,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, {kMapDynamicNew}, kTcpMasterAddress}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_TCP_Master,
@@ -410,8 +396,6 @@ std::vector<ProductParams> build_table() {
                .checks = {kProfinetOctets, kFixedPort, kTcpSlavePort, range("MODBUS_TCP_Slave_NB_IN", 1, 1439, 166),
                           range("MODBUS_TCP_Slave_NB_OUT", 1, 1439, 167), octets("Modbus_TCP_Slave_", 731)}});
   t.push_back({.device_type = 17,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kTcpSlaveAddress, kContactLocation, {kMapFixedNew}, {{"Modbus_TCP_Slave_SWAPBYTES"}}}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_TCP_Slave,
@@ -498,6 +482,11 @@ EffectiveKey effective(const KeyDef& def) {
 
 }  // namespace
 
+bool ProductParams::snmp_product() const {
+  const auto* entry = app::find_product(device_type);
+  return entry && entry->caps.snmp_agent;
+}
+
 const ProductParams* find_params(int device_type) {
   for (const auto& p : table())
     if (p.device_type == device_type) return &p;
@@ -522,7 +511,7 @@ std::vector<EffectiveKey> key_set(const ProductParams& product) {
     }
     out.push_back(k);
   }
-  if (product.agent_group)
+  if (product.snmp_product())
     for (auto name : kAgentKeys) out.push_back(effective(key_def(name)));
   for (const auto& use : product.keys) {
     auto k = effective(key_def(use.key));
