@@ -57,7 +57,9 @@ TEST(CatalogueConsistency, BankFilesAreDistinctAndWrittenFromDistinctBuffers) {
       EXPECT_TRUE(f.name == "bank.bin" || (f.name.starts_with("bank") && f.name.ends_with(".bin")));
       // A fixed length is the length of one general block.
       EXPECT_TRUE(f.fixed_length == 0 || f.fixed_length == 2048) << f.name;
-      if (f.buffer == gs::app::BufferId::Type3) EXPECT_EQ(f.fixed_length, 2048u);
+      if (f.buffer == gs::app::BufferId::Type3) {
+        EXPECT_EQ(f.fixed_length, 2048u);
+      }
     }
     EXPECT_EQ(std::span(gs::image::bank_files(p.device_type)).size(), files.size());
   }
@@ -80,23 +82,27 @@ TEST(CatalogueConsistency, FlashJobsWriteTheProductsOwnBanks) {
     std::map<Processor, std::size_t> last_job;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const auto& j = jobs[i];
-      const bool written = std::any_of(caps.bank_files.begin(), caps.bank_files.end(),
-                                       [&](const auto& f) { return f.name == j.file; });
+      const bool written =
+          std::any_of(caps.bank_files.begin(), caps.bank_files.end(), [&](const auto& f) { return f.name == j.file; });
       EXPECT_TRUE(written) << j.file << " is flashed but not written";
       flashed.insert(j.file);
       EXPECT_TRUE(places.insert({j.processor, j.start_address}).second) << "two jobs at one address";
       EXPECT_EQ(j.start_address % 0x800, 0u) << "a bank starts on a 2048-byte page";
       EXPECT_EQ(is_mbus_board(j.processor), caps.updater == UpdaterKind::NetFlasherMBus);
-      if (j.processor == Processor::Secondary) EXPECT_TRUE(p.has_second_processor());
+      if (j.processor == Processor::Secondary) {
+        EXPECT_TRUE(p.has_second_processor());
+      }
       last_job[j.processor] = i;
     }
     // The first bank file is the primary processor's and always flashed.
     EXPECT_TRUE(flashed.count(caps.bank_files.front().name));
     // A processor with a code of its own stays in its boot loader until its last job, which hands
     // it back (the M-Bus board's shared codes name groups of processors, not one).
-    if (caps.updater != UpdaterKind::NetFlasherMBus)
-      for (std::size_t i = 0; i < jobs.size(); ++i)
+    if (caps.updater != UpdaterKind::NetFlasherMBus) {
+      for (std::size_t i = 0; i < jobs.size(); ++i) {
         EXPECT_EQ(jobs[i].hands_back, last_job[jobs[i].processor] == i) << "job " << i;
+      }
+    }
   }
 }
 
@@ -122,18 +128,24 @@ TEST(CatalogueConsistency, SnmpCapabilitiesAgreeWithStepsAndParameters) {
     const auto& caps = p.caps;
     // The SNMP objects of SNMP_Trap.xml are described by the MIB the same product writes.
     EXPECT_EQ(p.has_step(Step::SNMP_Trap), p.has_step(Step::SNMP_MIB));
-    if (caps.snmp_map != SnmpMap::None) EXPECT_TRUE(caps.snmp_agent) << "a map type without an SNMP agent";
-    if (p.is_can_snmp()) EXPECT_TRUE(p.has_step(Step::SNMP_Trap));
+    if (caps.snmp_map != SnmpMap::None) {
+      EXPECT_TRUE(caps.snmp_agent) << "a map type without an SNMP agent";
+    }
+    if (p.is_can_snmp()) {
+      EXPECT_TRUE(p.has_step(Step::SNMP_Trap));
+    }
 
     // The parameter table writes SNMP_MapType as the map capability says: chosen by the engineer,
     // a constant "1" (the dynamic map), or not at all.
     const auto* params = gs::params::find_params(p.device_type);
     ASSERT_NE(params, nullptr);
-    const auto use = std::find_if(params->keys.begin(), params->keys.end(),
-                                  [](const auto& k) { return k.key == "SNMP_MapType"; });
+    const auto use =
+        std::find_if(params->keys.begin(), params->keys.end(), [](const auto& k) { return k.key == "SNMP_MapType"; });
     const bool has_map_key = use != params->keys.end();
     switch (caps.snmp_map) {
-      case SnmpMap::None: EXPECT_FALSE(has_map_key); break;
+      case SnmpMap::None:
+        EXPECT_FALSE(has_map_key);
+        break;
       case SnmpMap::Chosen:
         ASSERT_TRUE(has_map_key);
         EXPECT_FALSE(use->fixed);

@@ -64,9 +64,10 @@ void check_product(const gs::app::CatalogEntry& product, const Project& project)
       ASSERT_GE(data.size(), section.offset + gs::image::General_Block_Size);
       const auto block = data.subspan(section.offset, gs::image::General_Block_Size);
       EXPECT_EQ(gs::test::u32_at(block, gs::image::Block_Checksum_Offset), gs::image::Block_Checksum(block));
-      if (section.kind == SectionKind::GeneralBlock)
+      if (section.kind == SectionKind::GeneralBlock) {
         EXPECT_EQ(gs::test::u16_at(block, gs::image::gb::Service_Port_1.offset), product.caps.service_port)
             << "the updater knocks at the port the gateway listens on";
+      }
     }
     const auto listing = gs::image::dump_bank(data, file.name, dt);
     EXPECT_EQ(listing.status, gs::image::DumpOutcome::Status::Listed) << listing.error.text;

@@ -114,7 +114,9 @@ const std::vector<BankFile> kMBusBanks = {
 FlashJob job(std::string_view file, std::uint32_t address, Processor processor, bool hands_back) {
   return {file, address, processor, hands_back};
 }
-std::vector<FlashJob> single_bank(std::uint32_t address = 0x68000) { return {job("bank.bin", address, P::Primary, true)}; }
+std::vector<FlashJob> single_bank(std::uint32_t address = 0x68000) {
+  return {job("bank.bin", address, P::Primary, true)};
+}
 std::vector<FlashJob> two_banks(std::uint32_t second_address) {
   return {job("bank1.bin", 0x68000, P::Primary, false), job("bank2.bin", second_address, P::Primary, true)};
 }
@@ -129,9 +131,13 @@ const std::vector<CapabilityRow>& capability_rows() {
     std::vector<CapabilityRow> t;
     auto add = [&t](int dt, Capabilities c) { t.push_back({dt, std::move(c)}); };
     // CAN frames.
-    add(0, {.family = F::Can, .processors = 2, .service_port = 5000, .bank_files = kBanks123,
-            .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
-                           job("bank2.bin", 0x50000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
+    add(0,
+        {.family = F::Can,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = kBanks123,
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x50000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
     add(27, {.family = F::Can, .service_port = 5000, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
     for (int dt : {15, 34})
       add(dt, {.family = F::Can, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
@@ -142,64 +148,111 @@ const std::vector<CapabilityRow>& capability_rows() {
     add(23, {.family = F::ProfibusSlaveSnmp, .snmp_agent = true, .updater = U::CommandLine, .bank_files = kBank});
     // Modbus master.
     for (int dt : {4, 2004})
-      add(dt, {.family = F::ModbusMaster, .processors = 2, .service_port = 5000, .bank_files = kBankThenBanks12,
-               .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, false),
-                              job("bank2.bin", 0x80000, P::Secondary, true)}});
+      add(dt,
+          {.family = F::ModbusMaster,
+           .processors = 2,
+           .service_port = 5000,
+           .bank_files = kBankThenBanks12,
+           .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, false),
+                          job("bank2.bin", 0x80000, P::Secondary, true)}});
     add(25, {.family = F::ModbusMaster, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
-    add(18, {.family = F::ModbusMaster, .snmp_agent = true, .snmp_map = SnmpMap::Chosen, .bank_files = kBank,
+    add(18, {.family = F::ModbusMaster,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
              .flash_jobs = single_bank(0x62000)});
     for (int dt : {30, 1018})
-      add(dt, {.family = F::ModbusMaster, .snmp_agent = true, .snmp_map = SnmpMap::AlwaysDynamic, .bank_files = kBank,
+      add(dt, {.family = F::ModbusMaster,
+               .snmp_agent = true,
+               .snmp_map = SnmpMap::AlwaysDynamic,
+               .bank_files = kBank,
                .flash_jobs = single_bank(0x62000)});
     // Modbus slave, Modbus TCP slave.
     add(5, {.family = F::ModbusSlave, .updater = U::CommandLine, .bank_files = kBank});
     add(26, {.family = F::ModbusSlave, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
-    add(16, {.family = F::ModbusSlave, .snmp_agent = true, .snmp_map = SnmpMap::Chosen, .bank_files = kBank,
+    add(16, {.family = F::ModbusSlave,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
              .flash_jobs = single_bank()});
     add(12, {.family = F::ModbusTcpSlave, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
-    add(17, {.family = F::ModbusTcpSlave, .snmp_agent = true, .snmp_map = SnmpMap::Chosen, .bank_files = kBank,
+    add(17, {.family = F::ModbusTcpSlave,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
              .flash_jobs = single_bank()});
     // J1939, NMEA 2000.
-    add(6, {.family = F::J1939, .processors = 2, .service_port = 5000, .bank_files = kBanks123,
-            .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
-                           job("bank2.bin", 0x58000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
+    add(6,
+        {.family = F::J1939,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = kBanks123,
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x58000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
     add(14, {.family = F::J1939, .updater = U::CommandLine, .bank_files = kBanks12});
-    add(32, {.family = F::J1939, .snmp_agent = true, .snmp_map = SnmpMap::AlwaysDynamic, .bank_files = kBanks12,
+    add(32, {.family = F::J1939,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::AlwaysDynamic,
+             .bank_files = kBanks12,
              .flash_jobs = two_banks(0x58000)});
     add(7, {.family = F::Nmea2000, .updater = U::CommandLine, .bank_files = kBank1Of2048});
     add(28, {.family = F::Nmea2000, .bank_files = kBank1Of2048, .flash_jobs = two_banks(0x58000)});
     // CANopen.
-    add(8, {.family = F::Canopen, .processors = 2, .bank_files = {{"bank1.bin", B::A}, {"bank2.bin", B::B},
-                                                                  {"bank3.bin", B::C}, {"bank4.bin", B::D}},
-            .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
-                           job("bank2.bin", 0x56000, P::Primary, true), job("bank4.bin", 0x80000, P::Secondary, true)}});
+    add(8,
+        {.family = F::Canopen,
+         .processors = 2,
+         .bank_files = {{"bank1.bin", B::A}, {"bank2.bin", B::B}, {"bank3.bin", B::C}, {"bank4.bin", B::D}},
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x56000, P::Primary, true), job("bank4.bin", 0x80000, P::Secondary, true)}});
     add(24, {.family = F::Canopen, .updater = U::CommandLine, .bank_files = kBanks12});
     add(33, {.family = F::Canopen, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x56000)});
     // Serial, EtherNet/IP, PROFINET slave / SNMP.
     add(9, {.family = F::Serial, .bank_files = kBank2048, .flash_jobs = single_bank()});
-    add(13, {.family = F::EtherNetIp, .processors = 2, .service_port = 5000,
-             .bank_files = {{"bank.bin", B::A, 2048}, {"bank1.bin", B::B}},
-             .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, true)}});
+    add(13,
+        {.family = F::EtherNetIp,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = {{"bank.bin", B::A, 2048}, {"bank1.bin", B::B}},
+         .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, true)}});
     add(20, {.family = F::ProfinetSlaveSnmp, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
     // M-Bus: the three-processor board.
-    add(10, {.family = F::MBus, .processors = 3, .updater = U::NetFlasherMBus, .bank_files = kMBusBanks,
-             .flash_jobs = {job("bank.bin", 0x50000, P::MBusBoardAll, true), job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
-                            job("bank2.bin", 0x50800, P::MBusBoardTwo, true)}});
-    add(21, {.family = F::MBus, .snmp_agent = true, .processors = 2, .updater = U::NetFlasherMBus,
+    add(10, {.family = F::MBus,
+             .processors = 3,
+             .updater = U::NetFlasherMBus,
              .bank_files = kMBusBanks,
-             .flash_jobs = {job("bank.bin", 0x50000, P::MBusBoardAll, true), job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
-                            job("bank2.bin", 0x50800, P::MBusBoardTwo, false),
-                            job("bank3.bin", 0x80000, P::MBusBoardOne, true)}});
+             .flash_jobs = {job("bank.bin", 0x50000, P::MBusBoardAll, true),
+                            job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
+                            job("bank2.bin", 0x50800, P::MBusBoardTwo, true)}});
+    add(21, {.family = F::MBus,
+             .snmp_agent = true,
+             .processors = 2,
+             .updater = U::NetFlasherMBus,
+             .bank_files = kMBusBanks,
+             .flash_jobs = {
+                 job("bank.bin", 0x50000, P::MBusBoardAll, true), job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
+                 job("bank2.bin", 0x50800, P::MBusBoardTwo, false), job("bank3.bin", 0x80000, P::MBusBoardOne, true)}});
     // Modbus TCP master.
-    add(11, {.family = F::ModbusTcpMaster, .service_port = 5000, .bank_files = kBank1Of2048,
+    add(11, {.family = F::ModbusTcpMaster,
+             .service_port = 5000,
+             .bank_files = kBank1Of2048,
              .flash_jobs = two_banks(0x58000)});
-    add(19, {.family = F::ModbusTcpMaster, .snmp_agent = true, .snmp_map = SnmpMap::Chosen, .bank_files = kBank,
+    add(19, {.family = F::ModbusTcpMaster,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
              .flash_jobs = single_bank(0x62000)});
     // DMX, Ethernet / PROFINET.
     add(22, {.family = F::Dmx, .updater = U::CommandLine, .bank_files = kBank});
-    add(29, {.family = F::Dmx, .updater = U::NetFlasherNewBoot, .service_port = 5000, .bank_files = kBanks12,
-             .flash_jobs = {job("bank1.bin", 0x07000, P::Primary, false), job("bank2.bin", 0x68800, P::Primary, true)}});
-    add(31, {.family = F::EthernetProfinet, .updater = U::NetFlasherNewBoot, .service_port = 5000, .bank_files = kBank,
+    add(29,
+        {.family = F::Dmx,
+         .updater = U::NetFlasherNewBoot,
+         .service_port = 5000,
+         .bank_files = kBanks12,
+         .flash_jobs = {job("bank1.bin", 0x07000, P::Primary, false), job("bank2.bin", 0x68800, P::Primary, true)}});
+    add(31, {.family = F::EthernetProfinet,
+             .updater = U::NetFlasherNewBoot,
+             .service_port = 5000,
+             .bank_files = kBank,
              .flash_jobs = {job("bank.bin", 0x07000, P::Primary, true)}});
     return t;
   }();

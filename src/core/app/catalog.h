@@ -89,8 +89,8 @@ struct Capabilities {
   int processors = 1;
   UpdaterKind updater = UpdaterKind::NetFlasher;
   std::uint16_t service_port = 10000;    // general-block offset 52, the updater's Application_Port
-  std::vector<BankFile> bank_files;      // in writing order
-  std::vector<FlashJob> flash_jobs;      // Net_Flasher.xml's configuration jobs in file order
+  std::vector<BankFile> bank_files = {};  // in writing order
+  std::vector<FlashJob> flash_jobs = {};  // Net_Flasher.xml's configuration jobs in file order
                                          // (empty for a command-line updater, which picks its banks)
 };
 

@@ -2,6 +2,7 @@
 // The element names of ParGen.xml as constants, so that code names a key through the key table
 // (keys.cpp) and a misspelled key does not compile. A test holds this list and the table to the
 // same names.
+#include <string>
 #include <string_view>
 
 namespace gs::params {
@@ -14,7 +15,9 @@ class Key {
   // The name as a C string (every constant is a string literal).
   constexpr const char* c_str() const { return name_.data(); }
   constexpr operator std::string_view() const { return name_; }
+  std::string str() const { return std::string(name_); }
   friend constexpr bool operator==(Key a, Key b) { return a.name_ == b.name_; }
+  friend constexpr bool operator==(Key a, std::string_view b) { return a.name_ == b; }
 
  private:
   std::string_view name_;
