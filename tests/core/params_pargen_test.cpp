@@ -2,9 +2,13 @@
 // every product; the product 10 byte count and interlocks; Num_Modbus_Polls.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
 #include "core/app/project_files.h"
+#include "core/params/key_names.h"
+#include "core/params/keys.h"
 #include "core/params/pargen.h"
 #include "core/params/products.h"
 #include "core/tables/table_registry.h"
@@ -320,3 +324,19 @@ TEST(ModbusPolls, CountedFromTheAccessFileOnProduct4And2004) {
 
 }  // namespace
 }  // namespace gs::params
+
+// Code names ParGen.xml's keys by the constants of key_names.h; each must be a key of the table,
+// and every element of the table must have its constant.
+TEST(KeyNames, ConstantsAndTheKeyTableNameTheSameKeys) {
+  std::set<std::string_view> constants;
+  for (const auto k : gs::params::kAllKeyNames) {
+    EXPECT_TRUE(constants.insert(k.name()).second) << "named twice: " << k.name();
+    const auto* def = gs::params::find_key(k.name());
+    ASSERT_NE(def, nullptr) << k.name() << " is not a key of ParGen.xml";
+    EXPECT_NE(def->form, gs::params::Form::Virtual) << k.name() << " has no element of its own";
+  }
+  for (const auto& def : gs::params::all_keys())
+    if (def.form != gs::params::Form::Virtual) {
+      EXPECT_TRUE(constants.count(def.name)) << def.name << " has no constant";
+    }
+}

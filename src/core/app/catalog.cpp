@@ -92,6 +92,179 @@ std::vector<StepRow> rows_of(int dt) {
   return rows;
 }
 
+// ---- Capabilities: one row per product ----
+
+using F = FamilyId;
+using B = BufferId;
+using P = Processor;
+using U = UpdaterKind;
+
+const std::vector<BankFile> kBank = {{"bank.bin", B::A}};
+const std::vector<BankFile> kBank2048 = {{"bank.bin", B::A, 2048}};
+const std::vector<BankFile> kBanks12 = {{"bank1.bin", B::A}, {"bank2.bin", B::B}};
+const std::vector<BankFile> kBanks123 = {{"bank1.bin", B::A}, {"bank2.bin", B::B}, {"bank3.bin", B::C}};
+const std::vector<BankFile> kBank1Of2048 = {{"bank1.bin", B::A, 2048}, {"bank2.bin", B::B}};
+const std::vector<BankFile> kBankThenBanks12 = {{"bank.bin", B::A}, {"bank1.bin", B::B}, {"bank2.bin", B::C}};
+const std::vector<BankFile> kMBusBanks = {
+    {"bank.bin", B::MBus0}, {"bank1.bin", B::MBus1}, {"bank2.bin", B::MBus2}, {"bank3.bin", B::MBus3}};
+
+// The usual boot loader: the primary processor's banks at 0x68000 (0x62000 on the Modbus master /
+// SNMP products), a second bank of the primary processor at 0x50000 .. 0x58000, the second
+// processor's banks at 0x07000 and 0x80000.
+FlashJob job(std::string_view file, std::uint32_t address, Processor processor, bool hands_back) {
+  return {file, address, processor, hands_back};
+}
+std::vector<FlashJob> single_bank(std::uint32_t address = 0x68000) {
+  return {job("bank.bin", address, P::Primary, true)};
+}
+std::vector<FlashJob> two_banks(std::uint32_t second_address) {
+  return {job("bank1.bin", 0x68000, P::Primary, false), job("bank2.bin", second_address, P::Primary, true)};
+}
+
+struct CapabilityRow {
+  int dt;
+  Capabilities caps;
+};
+
+const std::vector<CapabilityRow>& capability_rows() {
+  static const std::vector<CapabilityRow> rows = [] {
+    std::vector<CapabilityRow> t;
+    auto add = [&t](int dt, Capabilities c) { t.push_back({dt, std::move(c)}); };
+    // CAN frames.
+    add(0,
+        {.family = F::Can,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = kBanks123,
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x50000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
+    add(27, {.family = F::Can, .service_port = 5000, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
+    for (int dt : {15, 34})
+      add(dt, {.family = F::Can, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
+    // DeviceNet, PROFIBUS slave.
+    add(1, {.family = F::DeviceNetMaster, .updater = U::CommandLine, .bank_files = kBank});
+    add(2, {.family = F::DeviceNetSlave, .updater = U::CommandLine, .bank_files = kBank2048});
+    add(3, {.family = F::ProfibusSlave, .updater = U::CommandLine, .bank_files = {{"bank.bin", B::Type3, 2048}}});
+    add(23, {.family = F::ProfibusSlaveSnmp, .snmp_agent = true, .updater = U::CommandLine, .bank_files = kBank});
+    // Modbus master.
+    for (int dt : {4, 2004})
+      add(dt,
+          {.family = F::ModbusMaster,
+           .processors = 2,
+           .service_port = 5000,
+           .bank_files = kBankThenBanks12,
+           .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, false),
+                          job("bank2.bin", 0x80000, P::Secondary, true)}});
+    add(25, {.family = F::ModbusMaster, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
+    add(18, {.family = F::ModbusMaster,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
+             .flash_jobs = single_bank(0x62000)});
+    for (int dt : {30, 1018})
+      add(dt, {.family = F::ModbusMaster,
+               .snmp_agent = true,
+               .snmp_map = SnmpMap::AlwaysDynamic,
+               .bank_files = kBank,
+               .flash_jobs = single_bank(0x62000)});
+    // Modbus slave, Modbus TCP slave.
+    add(5, {.family = F::ModbusSlave, .updater = U::CommandLine, .bank_files = kBank});
+    add(26, {.family = F::ModbusSlave, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
+    add(16, {.family = F::ModbusSlave,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
+             .flash_jobs = single_bank()});
+    add(12, {.family = F::ModbusTcpSlave, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
+    add(17, {.family = F::ModbusTcpSlave,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
+             .flash_jobs = single_bank()});
+    // J1939, NMEA 2000.
+    add(6,
+        {.family = F::J1939,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = kBanks123,
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x58000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
+    add(14, {.family = F::J1939, .updater = U::CommandLine, .bank_files = kBanks12});
+    add(32, {.family = F::J1939,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::AlwaysDynamic,
+             .bank_files = kBanks12,
+             .flash_jobs = two_banks(0x58000)});
+    add(7, {.family = F::Nmea2000, .updater = U::CommandLine, .bank_files = kBank1Of2048});
+    add(28, {.family = F::Nmea2000, .bank_files = kBank1Of2048, .flash_jobs = two_banks(0x58000)});
+    // CANopen.
+    add(8,
+        {.family = F::Canopen,
+         .processors = 2,
+         .bank_files = {{"bank1.bin", B::A}, {"bank2.bin", B::B}, {"bank3.bin", B::C}, {"bank4.bin", B::D}},
+         .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
+                        job("bank2.bin", 0x56000, P::Primary, true), job("bank4.bin", 0x80000, P::Secondary, true)}});
+    add(24, {.family = F::Canopen, .updater = U::CommandLine, .bank_files = kBanks12});
+    add(33, {.family = F::Canopen, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x56000)});
+    // Serial, EtherNet/IP, PROFINET slave / SNMP.
+    add(9, {.family = F::Serial, .bank_files = kBank2048, .flash_jobs = single_bank()});
+    add(13,
+        {.family = F::EtherNetIp,
+         .processors = 2,
+         .service_port = 5000,
+         .bank_files = {{"bank.bin", B::A, 2048}, {"bank1.bin", B::B}},
+         .flash_jobs = {job("bank.bin", 0x68000, P::Primary, true), job("bank1.bin", 0x07000, P::Secondary, true)}});
+    add(20, {.family = F::ProfinetSlaveSnmp, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
+    // M-Bus: the three-processor board.
+    add(10, {.family = F::MBus,
+             .processors = 3,
+             .updater = U::NetFlasherMBus,
+             .bank_files = kMBusBanks,
+             .flash_jobs = {job("bank.bin", 0x50000, P::MBusBoardAll, true),
+                            job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
+                            job("bank2.bin", 0x50800, P::MBusBoardTwo, true)}});
+    add(21, {.family = F::MBus,
+             .snmp_agent = true,
+             .processors = 2,
+             .updater = U::NetFlasherMBus,
+             .bank_files = kMBusBanks,
+             .flash_jobs = {
+                 job("bank.bin", 0x50000, P::MBusBoardAll, true), job("bank1.bin", 0x68000, P::MBusBoardTwo, false),
+                 job("bank2.bin", 0x50800, P::MBusBoardTwo, false), job("bank3.bin", 0x80000, P::MBusBoardOne, true)}});
+    // Modbus TCP master.
+    add(11, {.family = F::ModbusTcpMaster,
+             .service_port = 5000,
+             .bank_files = kBank1Of2048,
+             .flash_jobs = two_banks(0x58000)});
+    add(19, {.family = F::ModbusTcpMaster,
+             .snmp_agent = true,
+             .snmp_map = SnmpMap::Chosen,
+             .bank_files = kBank,
+             .flash_jobs = single_bank(0x62000)});
+    // DMX, Ethernet / PROFINET.
+    add(22, {.family = F::Dmx, .updater = U::CommandLine, .bank_files = kBank});
+    add(29,
+        {.family = F::Dmx,
+         .updater = U::NetFlasherNewBoot,
+         .service_port = 5000,
+         .bank_files = kBanks12,
+         .flash_jobs = {job("bank1.bin", 0x07000, P::Primary, false), job("bank2.bin", 0x68800, P::Primary, true)}});
+    add(31, {.family = F::EthernetProfinet,
+             .updater = U::NetFlasherNewBoot,
+             .service_port = 5000,
+             .bank_files = kBank,
+             .flash_jobs = {job("bank.bin", 0x07000, P::Primary, true)}});
+    return t;
+  }();
+  return rows;
+}
+
+Capabilities capabilities_of(int dt) {
+  for (const auto& row : capability_rows())
+    if (row.dt == dt) return row.caps;
+  throw std::logic_error("no capability row for DeviceType " + std::to_string(dt));
+}
+
 struct Identity {
   int dt;
   const char* model;
@@ -153,12 +326,15 @@ std::vector<CatalogEntry> build_catalog() {
     owned.push_back({"CFG-" + model, "Norvia - Gatesmith CFG-" + model + " - " + id.title_tail, "DOC-" + model,
                      "GW-" + model});
     const auto& t = owned.back();
-    entries.push_back({id.dt, id.model, t.code, id.desc, t.title, id.version, t.doc, t.hw, rows_of(id.dt)});
+    entries.push_back(
+        {id.dt, id.model, t.code, id.desc, t.title, id.version, t.doc, t.hw, rows_of(id.dt), capabilities_of(id.dt)});
   }
   entries.push_back({1018, "QBJ", "QBJ Desktop", "Modbus Master / SNMP - Converter",
-                     "Orla - Gatesmith QBJ Desktop - Modbus Master / SNMP ", "1.609", "", "", rows_of(1018)});
+                     "Orla - Gatesmith QBJ Desktop - Modbus Master / SNMP ", "1.609", "", "", rows_of(1018),
+                     capabilities_of(1018)});
   entries.push_back({2004, "QBK", "QBK", "PROFINET / Modbus Master - Converter",
-                     "Pellam - Gatesmith QBK - PROFINET / Modbus m ", "1.811", "", "", rows_of(2004)});
+                     "Pellam - Gatesmith QBK - PROFINET / Modbus m ", "1.811", "", "", rows_of(2004),
+                     capabilities_of(2004)});
   return entries;
 }
 
@@ -196,7 +372,8 @@ std::vector<SoftwarePage> CatalogEntry::software_pages() const {
   std::vector<SoftwarePage> pages{SoftwarePage::Language};
   if (!is_customer_edition()) pages.push_back(SoftwarePage::ConnectionOptions);
   if (device_type == 4 || device_type == 25) pages.push_back(SoftwarePage::AdvancedFunctions);
-  if (device_type == 15 || device_type == 34) pages.push_back(SoftwarePage::SoftwareSettings);
+  // The table-editing options belong to the CAN / SNMP products.
+  if (is_can_snmp()) pages.push_back(SoftwarePage::SoftwareSettings);
   return pages;
 }
 
@@ -221,9 +398,7 @@ std::string_view CatalogEntry::updater_program() const {
   }
 }
 
-bool CatalogEntry::updater_takes_parameter_file() const {
-  return updater_program().rfind("Net_Flasher", 0) == 0;
-}
+bool CatalogEntry::updater_takes_parameter_file() const { return caps.updater != UpdaterKind::CommandLine; }
 
 std::span<const CatalogEntry> catalog() { return entries(); }
 
@@ -231,6 +406,13 @@ const CatalogEntry* find_product(int device_type) {
   for (const auto& e : entries())
     if (e.device_type == device_type) return &e;
   return nullptr;
+}
+
+std::vector<int> products_of(FamilyId family) {
+  std::vector<int> products;
+  for (const auto& e : entries())
+    if (e.caps.family == family) products.push_back(e.device_type);
+  return products;
 }
 
 const CatalogEntry& product(int device_type) {

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "core/app/catalog.h"
 #include "core/image/build.h"
+#include "core/image/builder_kit.h"
 #include "core/image/pargen_source.h"
 #include "core/image/snmp_tables.h"
 #include "core/tables/can_frame_info.h"
@@ -14,7 +16,18 @@ namespace gs::image {
 
 namespace {
 
-bool has_snmp(int device_type) { return device_type == 15 || device_type == 34; }
+namespace key = params::key;
+
+bool has_snmp(int device_type) {
+  const auto* product = app::find_product(device_type);
+  return product && product->caps.snmp_agent;
+}
+
+// The PROFINET / CAN product with a second processor, which gets the second general block.
+bool has_second_processor(int device_type) {
+  const auto* product = app::find_product(device_type);
+  return product && product->has_second_processor();
+}
 
 FrameTable::Record empty_frame_record() {
   FrameTable::Record r{};
@@ -22,112 +35,21 @@ FrameTable::Record empty_frame_record() {
   return r;
 }
 
-// Both general records take a value the PROFINET / CAN products share with the second processor.
-struct Records {
-  Block& general;
-  Block& second;
-  void put(const FieldDef& f, std::uint64_t v) {
-    put_number(general, f, v);
-    put_number(second, f, v);
-  }
-  // A value of the project: checked against its field once, then copied to the second record.
-  void put(BuildContext& ctx, const FieldDef& f, std::int64_t v, const ValueOrigin& origin) {
-    ctx.put_number(general, f, v, origin);
-    put_number(second, f, static_cast<std::uint64_t>(v));
-  }
-};
-
-// An address from four keys, one octet each (an octet keeps the low 8 bits of its key).
-void put_address(BuildContext& ctx, const ParGenSource& pargen, Records& both, const FieldDef& field,
-                 const char* const keys[4], const Ip4& defaults) {
-  for (std::uint16_t i = 0; i < 4; ++i) {
-    const FieldDef octet{static_cast<std::uint16_t>(field.offset + i), 1, FieldKind::Number, field.name};
-    const auto text = pargen.text(keys[i]);
-    both.put(ctx, octet, pargen.number(keys[i], defaults[i]), pargen_origin(keys[i], text));
-  }
-}
-
-std::uint8_t hex_digit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-  return 0xFF;
-}
-
-// The privacy pass phrase written in hexadecimal: two characters per byte from the first one; a
-// pair that is not hexadecimal gives 0, a single last character is ignored.
-std::vector<std::uint8_t> decode_hex_pairs(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    const auto hi = hex_digit(text[i]), lo = hex_digit(text[i + 1]);
-    bytes.push_back(hi == 0xFF || lo == 0xFF ? 0 : static_cast<std::uint8_t>(hi << 4 | lo));
-  }
-  return bytes;
-}
-
-// SNMP agent keys of products 15 and 34: the version flags and the SNMPv3 settings (offsets 432,
-// 488, 508, 524), then contact and location.
-void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
-  Block& g = ctx.image.general;
-  std::uint32_t flags = 0;
-  if (pargen.flag("SNMP_VERSION1")) flags |= 0x001;
-  if (pargen.flag("SNMP_VERSION2")) flags |= 0x002;
-  if (pargen.flag("SNMP_VERSION3")) {
-    flags |= 0x004;
-    const auto user = pargen.text("SNMP_VER3_USER");
-    ctx.put_text(g, gb::Text_488, user.value_or(""), pargen_origin("SNMP_VER3_USER", user));
-    const std::string level = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_SECURITY_LEVEL").value_or("")));
-    const bool privacy = level == "AUTH PRIV";
-    const bool authentication = privacy || level == "AUTH NOPRIV";
-    if (authentication) {
-      flags |= 0x010;
-      const auto phrase = pargen.text("SNMP_VER3_AUTHORITY");
-      ctx.put_text(g, gb::Text_508, phrase.value_or(""), pargen_origin("SNMP_VER3_AUTHORITY", phrase, true));
-      const bool sha = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_AUTHORITY_MODE").value_or(""))) == "SHA";
-      flags |= sha ? 0x080 : 0x040;
-    }
-    if (privacy) {
-      flags |= 0x020;
-      const bool aes = util::to_upper_ascii(util::trim(pargen.text("SNMP_VER3_PRIVACY_MODE").value_or(""))) == "AES";
-      flags |= aes ? 0x200 : 0x100;
-      const bool hex = aes && pargen.flag("SNMP_VER3_PRIVACY_HEX");
-      const auto phrase = pargen.text("SNMP_VER3_PRIVACY");
-      const auto origin = pargen_origin("SNMP_VER3_PRIVACY", phrase, true);
-      if (hex)
-        ctx.put_bytes(g, gb::Text_524, decode_hex_pairs(phrase.value_or("")), origin);
-      else
-        ctx.put_text(g, gb::Text_524, phrase.value_or(""), origin);
-    }
-  }
-  put_number(g, gb::SNMP_Flags, flags);
-  const auto contact = pargen.text("SNMP_Contact");
-  ctx.put_text(g, gb::Text_456, contact.value_or(""), pargen_origin("SNMP_Contact", contact));
-  const auto location = pargen.text("SNMP_Location");
-  ctx.put_text(g, gb::Text_472, location.value_or(""), pargen_origin("SNMP_Location", location));
-}
-
 // Build step 3: the keys of ParGen.xml in the order of the general block.
 void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   const int dt = ctx.device_type;
-  Records both{ctx.image.general, ctx.image.second_general};
-  static const char* const ip_keys[4] = {"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"};
-  static const char* const sm_keys[4] = {"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"};
-  static const char* const gat_keys[4] = {"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"};
-  put_address(ctx, pargen, both, gb::IP_Address, ip_keys, {192, 168, 0, 5});
-  put_address(ctx, pargen, both, gb::Subnet_Mask, sm_keys, {255, 255, 255, 0});
-  if (pargen.flag("PROFINET_EN_GAT"))
-    put_address(ctx, pargen, both, gb::Default_Gateway, gat_keys, {192, 168, 0, 1});
-  else
-    for (Block* b : {&both.general, &both.second}) put_ip(*b, gb::Default_Gateway, {255, 255, 255, 255});
+  RecordWriter both{ctx.image.general, ctx.image.second_general};
+  put_address_group(ctx, pargen, both, params::address_group::PROFINET,
+                    {{192, 168, 0, 5}, {255, 255, 255, 0}, {192, 168, 0, 1}});
 
-  const auto port_text = pargen.text("PROFINET_PORT");
-  std::int32_t port = pargen.number("PROFINET_PORT", 2000);
+  const auto port_text = pargen.text(key::PROFINET_PORT);
+  std::int32_t port = pargen.number(key::PROFINET_PORT, 2000);
   if (port == 34962 || port == 34963 || port == 34964 || port == 10000) port = 2000;
-  both.put(ctx, gb::Ethernet_Port, port, pargen_origin("PROFINET_PORT", port_text));
+  both.put(ctx, gb::Ethernet_Port, port, pargen_origin(key::PROFINET_PORT, port_text));
 
-  const auto name_text = pargen.text("PROFINET_NAME_STA");
+  const auto name_text = pargen.text(key::PROFINET_NAME_STA);
   const std::string name = name_text.value_or("devicename1");
-  const auto name_origin = pargen_origin("PROFINET_NAME_STA", name_text);
+  const auto name_origin = pargen_origin(key::PROFINET_NAME_STA, name_text);
   if (has_snmp(dt)) {
     ctx.put_text(both.general, gb::Text_440, name, name_origin);
   } else {
@@ -136,8 +58,8 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   }
 
   std::uint8_t can_flags = 0;
-  if (pargen.flag("PROFINET_SEND_BACK_CAN_MESS")) can_flags |= 0x01;
-  if (pargen.flag("PROFINET_SEND_REPLAY_TUNNEL_PORT")) can_flags |= 0x02;
+  if (pargen.flag(key::PROFINET_SEND_BACK_CAN_MESS)) can_flags |= 0x01;
+  if (pargen.flag(key::PROFINET_SEND_REPLAY_TUNNEL_PORT)) can_flags |= 0x02;
   both.put(gb::Mode_99, can_flags);
 
   if (has_snmp(dt)) {
@@ -145,13 +67,14 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
     put_number(both.general, gb::Input_Size, 1024);
     put_number(both.general, gb::Output_Size, 1024);
   } else {
-    const auto in_text = pargen.text("PROFINET_NB_IN");
-    both.put(ctx, gb::Input_Size, pargen.number("PROFINET_NB_IN", 1440), pargen_origin("PROFINET_NB_IN", in_text));
-    const auto out_text = pargen.text("PROFINET_NB_OUT");
-    both.put(ctx, gb::Output_Size, pargen.number("PROFINET_NB_OUT", 1440), pargen_origin("PROFINET_NB_OUT", out_text));
+    const auto in_text = pargen.text(key::PROFINET_NB_IN);
+    both.put(ctx, gb::Input_Size, pargen.number(key::PROFINET_NB_IN, 1440), pargen_origin(key::PROFINET_NB_IN, in_text));
+    const auto out_text = pargen.text(key::PROFINET_NB_OUT);
+    both.put(ctx, gb::Output_Size, pargen.number(key::PROFINET_NB_OUT, 1440),
+             pargen_origin(key::PROFINET_NB_OUT, out_text));
   }
 
-  const std::uint32_t bit_rate = can_bit_rate(pargen.number("CAN_BAUDRATE", 9));
+  const std::uint32_t bit_rate = can_bit_rate(pargen.number(key::CAN_BAUDRATE, 9));
   put_number(both.general, gb::Fieldbus_Bitrate, bit_rate);
   put_number(both.second, gb::Fieldbus_Bitrate, bit_rate);
   put_number(both.second, gb::Word_4, bit_rate);
@@ -235,7 +158,7 @@ void build_can_family(BuildContext& ctx) {
   auto& im = ctx.image;
   const int dt = ctx.device_type;
   const bool snmp = has_snmp(dt);
-  Records both{im.general, im.second_general};
+  RecordWriter both{im.general, im.second_general};
 
   // 1. Reset.
   reset_general_block(im.general);
@@ -274,7 +197,7 @@ void build_can_family(BuildContext& ctx) {
   std::size_t pos = im.Bank_Buffer_A.put(0, im.general);
   im.Bank_Buffer_B.put(0, im.Frame_Table.bytes(im.Frame_Table.count()));
   if (snmp) pos = serialize_snmp_tables(im, im.Bank_Buffer_A, pos);
-  if (dt == 0) {
+  if (has_second_processor(dt)) {
     seal_block(im.second_general);
     im.Bank_Buffer_C.put(0, im.second_general);
   }
@@ -292,7 +215,7 @@ std::vector<BankSection> can_bank_sections(int device_type, std::string_view fil
     return s;
   }
   if (file_name == "bank2.bin") return {{SectionKind::FrameTable, 0, 0}};
-  if (file_name == "bank3.bin" && device_type == 0) return {{SectionKind::SecondGeneralBlock, 0, General_Block_Size}};
+  if (file_name == "bank3.bin" && has_second_processor(device_type)) return {{SectionKind::SecondGeneralBlock, 0, General_Block_Size}};
   return {};
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The two tables on DeviceType that the compiler dispatches on: which family builds a product's
-// banks (one builder per family), and which bank files a product writes from which buffer.
-// A family without a builder in this version is listed with its products and reports that it is
-// not built yet.
+// The compiler's dispatch table: one row per product family with its builder and what the bank
+// listing needs. Which family a product belongs to, and which bank files it writes from which
+// buffer, are the product's row in the catalogue (core/app/catalog.h). A family without a builder
+// in this version has its row all the same and reports that it is not built yet.
 #include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/app/catalog.h"
 #include "core/image/param_image.h"
 
 namespace gs::image {
@@ -24,8 +25,8 @@ struct BankSection {
 };
 
 struct Family {
+  app::FamilyId id;
   std::string_view name;
-  std::vector<int> products;
   void (*build)(BuildContext&) = nullptr;  // nullptr: not built yet
   // The sections of one of the family's bank files (empty for a name the product does not write).
   std::vector<BankSection> (*sections)(int device_type, std::string_view file_name) = nullptr;
@@ -36,16 +37,15 @@ struct Family {
 };
 
 std::span<const Family> families();
-// The family of a product; nullptr for a DeviceType that no family builds.
+// The row of a family (every FamilyId has one).
+const Family& family(app::FamilyId id);
+// The family of a product; nullptr for a DeviceType that names no product.
 const Family* family_of(int device_type);
 
-struct BankFile {
-  std::string_view name;        // "bank1.bin"
-  BufferId buffer;
-  std::size_t fixed_length = 0;  // bytes written when not the buffer's running length (2048)
-};
+using BankFile = app::BankFile;
 
-// The bank files of a product in writing order; empty for a DeviceType in neither table.
+// The bank files of a product in writing order (its catalogue row); empty for a DeviceType that
+// names no product.
 std::span<const BankFile> bank_files(int device_type);
 
 }  // namespace gs::image

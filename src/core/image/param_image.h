@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/app/catalog.h"
 #include "core/image/bank_buffer.h"
 #include "core/image/general_block.h"
 
@@ -58,8 +59,8 @@ constexpr std::size_t SNMP_Table_Capacity = 256;
 using FrameTable = FixedTable<Frame_Record_Size, Frame_Table_Capacity>;
 using SnmpTable = FixedTable<SNMP_Record_Size, SNMP_Table_Capacity>;
 
-// The bank buffers a file of the file table is written from.
-enum class BufferId { A, B, C, D, Type3, MBus0, MBus1, MBus2, MBus3 };
+// The bank buffers a product's bank file is written from (named in the catalogue's rows).
+using BufferId = app::BufferId;
 
 struct ParameterImage {
   ParameterImage();

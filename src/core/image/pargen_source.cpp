@@ -10,23 +10,23 @@ ParGenSource::ParGenSource(BuildContext& ctx, const std::filesystem::path& path)
   if (!exists_) ctx.warn(missing_pargen_warning());
 }
 
-std::optional<std::string> ParGenSource::text(const char* key) const {
+std::optional<std::string> ParGenSource::text(params::Key key) const {
   if (!exists_) return std::nullopt;
-  return util::child_text(doc_.root(), key);
+  return util::child_text(doc_.root(), key.c_str());
 }
 
-std::int32_t ParGenSource::number(const char* key, std::int32_t fallback) const {
+std::int32_t ParGenSource::number(params::Key key, std::int32_t fallback) const {
   const auto value = text(key);
   return ctx_->number_or(pargen_origin(key, value), fallback);
 }
 
-bool ParGenSource::flag(const char* key) const {
+bool ParGenSource::flag(params::Key key) const {
   const auto value = text(key);
   return value && *value == "1";
 }
 
-ValueOrigin pargen_origin(const char* key, const std::optional<std::string>& text, bool secret) {
-  ValueOrigin origin{"ParGen.xml", key};
+ValueOrigin pargen_origin(params::Key key, const std::optional<std::string>& text, bool secret) {
+  ValueOrigin origin{"ParGen.xml", key.name()};
   if (text) origin.text = std::string_view(*text);
   origin.secret = secret;
   return origin;

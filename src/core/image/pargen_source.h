@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/params/key_names.h"
 #include "core/util/xml.h"
 
 namespace gs::image {
@@ -24,12 +25,12 @@ class ParGenSource {
 
   bool exists() const { return exists_; }
   // The element text exactly as stored; nothing when the element is missing.
-  std::optional<std::string> text(const char* key) const;
+  std::optional<std::string> text(params::Key key) const;
   // Numeric key: the integer-text rule; `fallback` for a missing or blank element, and for a text
   // that is not a number (with a warning).
-  std::int32_t number(const char* key, std::int32_t fallback) const;
+  std::int32_t number(params::Key key, std::int32_t fallback) const;
   // Flag key: set only for exactly "1".
-  bool flag(const char* key) const;
+  bool flag(params::Key key) const;
 
  private:
   BuildContext* ctx_;
@@ -38,7 +39,7 @@ class ParGenSource {
 };
 
 // The origin of a ParGen.xml key for the messages; `text` must outlive it.
-ValueOrigin pargen_origin(const char* key, const std::optional<std::string>& text, bool secret = false);
+ValueOrigin pargen_origin(params::Key key, const std::optional<std::string>& text, bool secret = false);
 
 // The warning of a build without ParGen.xml.
 std::string missing_pargen_warning();

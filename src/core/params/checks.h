@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/params/key_names.h"
+
 namespace gs::params {
 
 // The count of Modbus accesses, usable as a bound like a key (counted when the window opens).
@@ -39,6 +41,7 @@ struct Check {
   std::string_view key2;
   std::vector<int> values2;    // Refuse: positions of `key2`
   bool values2_negated = false;
+  const AddressKeys* group = nullptr;  // Octets: the address group
 };
 
 // Builders used by the product table.
@@ -80,10 +83,10 @@ inline Check port(std::string_view key, int low, int high, std::vector<int> excl
   return c;
 }
 
-inline Check octets(std::string_view prefix, int first_message) {
+inline Check octets(const AddressKeys& group, int first_message) {
   Check c;
   c.kind = CheckKind::Octets;
-  c.key = prefix;
+  c.group = &group;
   c.message = first_message;
   return c;
 }

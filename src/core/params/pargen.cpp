@@ -4,6 +4,7 @@
 
 #include "core/app/lang_table.h"
 #include "core/app/project_files.h"
+#include "core/params/key_names.h"
 #include "core/params/products.h"
 #include "core/util/int_text.h"
 
@@ -15,11 +16,11 @@ namespace {
 
 const std::string kEmpty;
 
-constexpr std::string_view kDmxType = "DMX_TYPE";
-constexpr std::string_view kAutoCalc = "PROFINET_AUTO_CALC_BYTE";
-constexpr std::string_view kWorkingMode = "Working_mode";
-constexpr std::string_view kNbOut = "PROFINET_NB_OUT";
-constexpr std::string_view kNbIn = "PROFINET_NB_IN";
+constexpr std::string_view kDmxType = key::DMX_TYPE;
+constexpr std::string_view kAutoCalc = key::PROFINET_AUTO_CALC_BYTE;
+constexpr std::string_view kWorkingMode = key::Working_mode;
+constexpr std::string_view kNbOut = key::PROFINET_NB_OUT;
+constexpr std::string_view kNbIn = key::PROFINET_NB_IN;
 
 std::optional<std::string> child(pugi::xml_node root, std::string_view name) {
   return util::child_text(root, std::string(name).c_str());

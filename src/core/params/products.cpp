@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/app/catalog.h"
+#include "core/params/key_names.h"
+
 namespace gs::params {
 
 namespace {
@@ -31,66 +34,66 @@ std::vector<Check> checks(std::initializer_list<std::initializer_list<Check>> pa
 
 // ---- Key lists shared by several products (writing order) ----
 
-const std::initializer_list<KeyUse> kCanKeys = {{"PROFINET_SEND_BACK_CAN_MESS"}, {"PROFINET_SEND_REPLAY_TUNNEL_PORT"}};
-const std::initializer_list<KeyUse> kContactLocation = {{"SNMP_Contact"}, {"SNMP_Location"}};
-const std::initializer_list<KeyUse> kNbProfinet = {{"PROFINET_NB_IN"}, {"PROFINET_NB_OUT"}};
-const std::initializer_list<KeyUse> kDiagnostic = {{"PROFINET_ENABLE_DIAGNOSTIC"}, {"PROFINET_DIAGNOSTIC_ADDRESS"}};
+const std::initializer_list<KeyUse> kCanKeys = {{key::PROFINET_SEND_BACK_CAN_MESS}, {key::PROFINET_SEND_REPLAY_TUNNEL_PORT}};
+const std::initializer_list<KeyUse> kContactLocation = {{key::SNMP_Contact}, {key::SNMP_Location}};
+const std::initializer_list<KeyUse> kNbProfinet = {{key::PROFINET_NB_IN}, {key::PROFINET_NB_OUT}};
+const std::initializer_list<KeyUse> kDiagnostic = {{key::PROFINET_ENABLE_DIAGNOSTIC}, {key::PROFINET_DIAGNOSTIC_ADDRESS}};
 const std::initializer_list<KeyUse> kModbusMasterLine = {
-    {"MODBUS_MASTER_SERIAL"}, {"MODBUS_MASTER_BAUDRATE"}, {"MODBUS_MASTER_PARITY"}};
-const std::initializer_list<KeyUse> kModbusMasterTiming = {{"MODBUS_MASTER_TIMEOUT"}, {"MODBUS_MASTER_CYCLICDELAY"}};
+    {key::MODBUS_MASTER_SERIAL}, {key::MODBUS_MASTER_BAUDRATE}, {key::MODBUS_MASTER_PARITY}};
+const std::initializer_list<KeyUse> kModbusMasterTiming = {{key::MODBUS_MASTER_TIMEOUT}, {key::MODBUS_MASTER_CYCLICDELAY}};
 const std::initializer_list<KeyUse> kModbusMaster = {
-    {"MODBUS_MASTER_NB_IN"},        {"MODBUS_MASTER_NB_OUT"},          {"PROFINET_ENABLE_DIAGNOSTIC"},
-    {"PROFINET_DIAGNOSTIC_ADDRESS"}, {"PROFINET_ENABLE_MODBUS_POLLS"}, {"PROFINET_MODBUS_POLLS_ADDRESS"},
-    {"MODBUS_MASTER_SERIAL"},       {"MODBUS_MASTER_BAUDRATE"},        {"MODBUS_MASTER_PARITY"},
-    {"MODBUS_MASTER_STOPBITS"},     {"MODBUS_MASTER_TIMEOUT"},         {"MODBUS_MASTER_CYCLICDELAY"},
-    {"MODBUS_MASTER_ENABLE_POLL"},  {"MODBUS_MASTER_CLEAR_DATA"}};
-const std::initializer_list<KeyUse> kJ1939 = {{"J1939_BAUDRATE"}, {"J1939_TIMEOUT"}, {"J1939_PEER_TO_PEER"},
-                                              {"J1939_ID"}, {"J1939_EN_NOT_STANDARD_CANCEL_DATA"},
-                                              {"J1939_NOT_STANDARD_CANCEL_DATA_VALUE"}};
-const std::initializer_list<KeyUse> kNmea = {{"NMEA2000_BAUDRATE"}, {"NMEA2000_TIMEOUT"}, {"NMEA2000_PEER_TO_PEER"}};
+    {key::MODBUS_MASTER_NB_IN},        {key::MODBUS_MASTER_NB_OUT},          {key::PROFINET_ENABLE_DIAGNOSTIC},
+    {key::PROFINET_DIAGNOSTIC_ADDRESS}, {key::PROFINET_ENABLE_MODBUS_POLLS}, {key::PROFINET_MODBUS_POLLS_ADDRESS},
+    {key::MODBUS_MASTER_SERIAL},       {key::MODBUS_MASTER_BAUDRATE},        {key::MODBUS_MASTER_PARITY},
+    {key::MODBUS_MASTER_STOPBITS},     {key::MODBUS_MASTER_TIMEOUT},         {key::MODBUS_MASTER_CYCLICDELAY},
+    {key::MODBUS_MASTER_ENABLE_POLL},  {key::MODBUS_MASTER_CLEAR_DATA}};
+const std::initializer_list<KeyUse> kJ1939 = {{key::J1939_BAUDRATE}, {key::J1939_TIMEOUT}, {key::J1939_PEER_TO_PEER},
+                                              {key::J1939_ID}, {key::J1939_EN_NOT_STANDARD_CANCEL_DATA},
+                                              {key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE}};
+const std::initializer_list<KeyUse> kNmea = {{key::NMEA2000_BAUDRATE}, {key::NMEA2000_TIMEOUT}, {key::NMEA2000_PEER_TO_PEER}};
 const std::initializer_list<KeyUse> kCanopenHead = {
-    {"CANopen_IDDev"},       {"CANopen_BAUDRATE"},    {"CANopen_Set_Operational"}, {"CANopen_Network_Start"},
-    {"CANopen_Delay"},       {"CANopen_SDO_TimeOut"}, {"CANopen_Sync_Enable"},     {"CANopen_Sync_Time"}};
-const std::initializer_list<KeyUse> kCanopenRestart = {{"CANopen_Enable_Restart"}, {"CANopen_Enable_Reset_Data"}};
+    {key::CANopen_IDDev},       {key::CANopen_BAUDRATE},    {key::CANopen_Set_Operational}, {key::CANopen_Network_Start},
+    {key::CANopen_Delay},       {key::CANopen_SDO_TimeOut}, {key::CANopen_Sync_Enable},     {key::CANopen_Sync_Time}};
+const std::initializer_list<KeyUse> kCanopenRestart = {{key::CANopen_Enable_Restart}, {key::CANopen_Enable_Reset_Data}};
 const std::initializer_list<KeyUse> kCanopenTail = {
-    {"CANopen_Triggered_SDO_Enable"}, {"CANopen_Triggered_SDO_Address_Input"},
-    {"CANopen_Triggered_SDO_Address_Output"}, {"CANopen_HeartBeat_Time"}};
-const std::initializer_list<KeyUse> kMbusLine = {{"Working_mode"},
-                                                 {"Meter_Baud", {}, {}, false, true},
-                                                 {"Meter_Par", {}, {}, false, true},
-                                                 {"Meter_Req_Delay"},
-                                                 {"Meter_NS_Error_Code"}};
+    {key::CANopen_Triggered_SDO_Enable}, {key::CANopen_Triggered_SDO_Address_Input},
+    {key::CANopen_Triggered_SDO_Address_Output}, {key::CANopen_HeartBeat_Time}};
+const std::initializer_list<KeyUse> kMbusLine = {{key::Working_mode},
+                                                 {key::Meter_Baud, {}, {}, false, true},
+                                                 {key::Meter_Par, {}, {}, false, true},
+                                                 {key::Meter_Req_Delay},
+                                                 {key::Meter_NS_Error_Code}};
 const std::initializer_list<KeyUse> kTcpMasterAddress = {
-    {"Modbus_TCP_Master_TimeOut"}, {"Modbus_TCP_Master_Cyclic"}, {"Modbus_TCP_Master_IP1"}, {"Modbus_TCP_Master_IP2"},
-    {"Modbus_TCP_Master_IP3"},     {"Modbus_TCP_Master_IP4"},    {"Modbus_TCP_Master_SM1"}, {"Modbus_TCP_Master_SM2"},
-    {"Modbus_TCP_Master_SM3"},     {"Modbus_TCP_Master_SM4"},    {"Modbus_TCP_Master_GAT1"}, {"Modbus_TCP_Master_GAT2"},
-    {"Modbus_TCP_Master_GAT3"},    {"Modbus_TCP_Master_GAT4"},   {"Modbus_TCP_Master_EN_GAT"}};
+    {key::Modbus_TCP_Master_TimeOut}, {key::Modbus_TCP_Master_Cyclic}, {key::Modbus_TCP_Master_IP1}, {key::Modbus_TCP_Master_IP2},
+    {key::Modbus_TCP_Master_IP3},     {key::Modbus_TCP_Master_IP4},    {key::Modbus_TCP_Master_SM1}, {key::Modbus_TCP_Master_SM2},
+    {key::Modbus_TCP_Master_SM3},     {key::Modbus_TCP_Master_SM4},    {key::Modbus_TCP_Master_GAT1}, {key::Modbus_TCP_Master_GAT2},
+    {key::Modbus_TCP_Master_GAT3},    {key::Modbus_TCP_Master_GAT4},   {key::Modbus_TCP_Master_EN_GAT}};
 const std::initializer_list<KeyUse> kTcpSlaveAddress = {
-    {"Modbus_TCP_Slave_Port"}, {"Modbus_TCP_Slave_IP1"},  {"Modbus_TCP_Slave_IP2"},  {"Modbus_TCP_Slave_IP3"},
-    {"Modbus_TCP_Slave_IP4"},  {"Modbus_TCP_Slave_SM1"},  {"Modbus_TCP_Slave_SM2"},  {"Modbus_TCP_Slave_SM3"},
-    {"Modbus_TCP_Slave_SM4"},  {"Modbus_TCP_Slave_GAT1"}, {"Modbus_TCP_Slave_GAT2"}, {"Modbus_TCP_Slave_GAT3"},
-    {"Modbus_TCP_Slave_GAT4"}, {"Modbus_TCP_Slave_EN_GAT"}, {"Modbus_TCP_Slave_READ_INPUT_REG"}};
+    {key::Modbus_TCP_Slave_Port}, {key::Modbus_TCP_Slave_IP1},  {key::Modbus_TCP_Slave_IP2},  {key::Modbus_TCP_Slave_IP3},
+    {key::Modbus_TCP_Slave_IP4},  {key::Modbus_TCP_Slave_SM1},  {key::Modbus_TCP_Slave_SM2},  {key::Modbus_TCP_Slave_SM3},
+    {key::Modbus_TCP_Slave_SM4},  {key::Modbus_TCP_Slave_GAT1}, {key::Modbus_TCP_Slave_GAT2}, {key::Modbus_TCP_Slave_GAT3},
+    {key::Modbus_TCP_Slave_GAT4}, {key::Modbus_TCP_Slave_EN_GAT}, {key::Modbus_TCP_Slave_READ_INPUT_REG}};
 const std::initializer_list<KeyUse> kEtherNetIP = {
-    {"EtherNetIP_IP1"}, {"EtherNetIP_IP2"},  {"EtherNetIP_IP3"},  {"EtherNetIP_IP4"},  {"EtherNetIP_SM1"},
-    {"EtherNetIP_SM2"}, {"EtherNetIP_SM3"},  {"EtherNetIP_SM4"},  {"EtherNetIP_GAT1"}, {"EtherNetIP_GAT2"},
-    {"EtherNetIP_GAT3"}, {"EtherNetIP_GAT4"}, {"EtherNetIP_EN_GAT"}, {"EtherNetIP_PORT"}};
+    {key::EtherNetIP_IP1}, {key::EtherNetIP_IP2},  {key::EtherNetIP_IP3},  {key::EtherNetIP_IP4},  {key::EtherNetIP_SM1},
+    {key::EtherNetIP_SM2}, {key::EtherNetIP_SM3},  {key::EtherNetIP_SM4},  {key::EtherNetIP_GAT1}, {key::EtherNetIP_GAT2},
+    {key::EtherNetIP_GAT3}, {key::EtherNetIP_GAT4}, {key::EtherNetIP_EN_GAT}, {key::EtherNetIP_PORT}};
 const std::initializer_list<KeyUse> kSnmpOwnAddress = {
-    {"SNMP_IP1"},  {"SNMP_IP2"},  {"SNMP_IP3"},  {"SNMP_IP4"},  {"SNMP_SM1"},   {"SNMP_SM2"}, {"SNMP_SM3"},
-    {"SNMP_SM4"},  {"SNMP_GAT1"}, {"SNMP_GAT2"}, {"SNMP_GAT3"}, {"SNMP_GAT4"}, {"SNMP_EN_GAT"}};
+    {key::SNMP_IP1},  {key::SNMP_IP2},  {key::SNMP_IP3},  {key::SNMP_IP4},  {key::SNMP_SM1},   {key::SNMP_SM2}, {key::SNMP_SM3},
+    {key::SNMP_SM4},  {key::SNMP_GAT1}, {key::SNMP_GAT2}, {key::SNMP_GAT3}, {key::SNMP_GAT4}, {key::SNMP_EN_GAT}};
 const std::initializer_list<KeyUse> kSnmpOwnAgent = {
-    {"SNMP_VERSION1"}, {"SNMP_VERSION2"}, {"SNMP_VERSION3"}, {kSnmpVersion}, {"SNMP_VER3_USER"},
-    {"SNMP_VER3_SECURITY_LEVEL"}, {"SNMP_VER3_AUTHORITY"}, {"SNMP_VER3_AUTHORITY_MODE"}, {"SNMP_VER3_PRIVACY"},
-    {"SNMP_VER3_PRIVACY_MODE"}};
+    {key::SNMP_VERSION1}, {key::SNMP_VERSION2}, {key::SNMP_VERSION3}, {kSnmpVersion}, {key::SNMP_VER3_USER},
+    {key::SNMP_VER3_SECURITY_LEVEL}, {key::SNMP_VER3_AUTHORITY}, {key::SNMP_VER3_AUTHORITY_MODE}, {key::SNMP_VER3_PRIVACY},
+    {key::SNMP_VER3_PRIVACY_MODE}};
 const std::initializer_list<KeyUse> kEthernet = {
-    {"Ethernet_IP1"},  {"Ethernet_IP2"},  {"Ethernet_IP3"},  {"Ethernet_IP4"},  {"Ethernet_SM1"},
-    {"Ethernet_SM2"},  {"Ethernet_SM3"},  {"Ethernet_SM4"},  {"Ethernet_GAT1"}, {"Ethernet_GAT2"},
-    {"Ethernet_GAT3"}, {"Ethernet_GAT4"}, {"Ethernet_EN_GAT"}, {"Ethernet_TCP_Port"}, {"Ethernet_UDP_Port"}};
+    {key::Ethernet_IP1},  {key::Ethernet_IP2},  {key::Ethernet_IP3},  {key::Ethernet_IP4},  {key::Ethernet_SM1},
+    {key::Ethernet_SM2},  {key::Ethernet_SM3},  {key::Ethernet_SM4},  {key::Ethernet_GAT1}, {key::Ethernet_GAT2},
+    {key::Ethernet_GAT3}, {key::Ethernet_GAT4}, {key::Ethernet_EN_GAT}, {key::Ethernet_TCP_Port}, {key::Ethernet_UDP_Port}};
 
 // Map type: 0 when missing; "Fixed Map" (16, 17) or "Dynamic Map (Recommended)" (18, 19) for a
 // new project; a constant "Dynamic Map (Recommended)" on 30, 32 and 1018.
-const KeyUse kMapFixedNew{"SNMP_MapType", "0", "0"};
-const KeyUse kMapDynamicNew{"SNMP_MapType", "0", "1"};
-const KeyUse kMapConstant{"SNMP_MapType", "1", {}, true};
+const KeyUse kMapFixedNew{key::SNMP_MapType, "0", "0"};
+const KeyUse kMapDynamicNew{key::SNMP_MapType, "0", "1"};
+const KeyUse kMapConstant{key::SNMP_MapType, "1", {}, true};
 
 // ---- Rows shared by several products ----
 
@@ -105,43 +108,43 @@ const std::initializer_list<RowId> kMbusRows = {R::MbBaud, R::MbParity, R::MbDel
 
 // ---- Checks shared by several products ----
 
-const Check kProfinetOctets = octets("PROFINET_", 152);
-const Check kSnmpOctets = octets("PROFINET_", 865);
+const Check kProfinetOctets = octets(address_group::PROFINET, 152);
+const Check kSnmpOctets = octets(address_group::PROFINET, 865);
 const Check kSnmpAuthority = snmp_authority();
 const Check kSnmpPrivacy = snmp_privacy();
-const Check kTunnelProfinet = port("PROFINET_PORT", 1, 65535, {5000, 10000, 10001, 34962, 34963, 34964}, 164);
+const Check kTunnelProfinet = port(key::PROFINET_PORT, 1, 65535, {5000, 10000, 10001, 34962, 34963, 34964}, 164);
 // The message names only some of the refused ports; all six are refused.
-const Check kTunnelSnmp = port("PROFINET_PORT", 1, 65535, {5000, 10000, 10001, 34962, 34963, 34964}, 877);
-const Check kFixedPort = range("PROFINET_PORT", 34964, 34964, 165);
-const Check kNbIn1439 = range("PROFINET_NB_IN", 1, 1439, 166);
-const Check kNbOut1439 = range("PROFINET_NB_OUT", 1, 1439, 167);
+const Check kTunnelSnmp = port(key::PROFINET_PORT, 1, 65535, {5000, 10000, 10001, 34962, 34963, 34964}, 877);
+const Check kFixedPort = range(key::PROFINET_PORT, 34964, 34964, 165);
+const Check kNbIn1439 = range(key::PROFINET_NB_IN, 1, 1439, 166);
+const Check kNbOut1439 = range(key::PROFINET_NB_OUT, 1, 1439, 167);
 
 const std::initializer_list<Check> kModbusMasterLineChecks = {
-    refuse("MODBUS_MASTER_SERIAL", {0}, "MODBUS_MASTER_BAUDRATE", {9, 10}, false, 967),  // RS232 / 500000, 625000
-    range("MODBUS_MASTER_TIMEOUT", 0, 100000, 175),
-    range("MODBUS_MASTER_CYCLICDELAY", 0, 10000, 176)};
+    refuse(key::MODBUS_MASTER_SERIAL, {0}, key::MODBUS_MASTER_BAUDRATE, {9, 10}, false, 967),  // RS232 / 500000, 625000
+    range(key::MODBUS_MASTER_TIMEOUT, 0, 100000, 175),
+    range(key::MODBUS_MASTER_CYCLICDELAY, 0, 10000, 176)};
 const std::initializer_list<Check> kJ1939Checks = {
-    range("J1939_TIMEOUT", 0, 100000, 178), range("J1939_ID", 0, 255, 998),
-    range_if("J1939_EN_NOT_STANDARD_CANCEL_DATA", "J1939_NOT_STANDARD_CANCEL_DATA_VALUE", 0, {255}, 999)};
+    range(key::J1939_TIMEOUT, 0, 100000, 178), range(key::J1939_ID, 0, 255, 998),
+    range_if(key::J1939_EN_NOT_STANDARD_CANCEL_DATA, key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE, 0, {255}, 999)};
 const std::initializer_list<Check> kCanopenChecks = {
-    range("CANopen_IDDev", 1, 127, 180),
-    range_if("CANopen_Network_Start", "CANopen_Delay", 0, {255}, 181),
-    range("CANopen_SDO_TimeOut", 0, 100000, 182),
-    range_if("CANopen_Sync_Enable", "CANopen_Sync_Time", 1, {4000000}, 905),
-    at_least_if("CANopen_Triggered_SDO_Enable", "PROFINET_NB_IN", 10, 993),
-    range_if("CANopen_Triggered_SDO_Enable", "CANopen_Triggered_SDO_Address_Input", 0, {-10, "PROFINET_NB_IN"}, 994),
-    at_least_if("CANopen_Triggered_SDO_Enable", "PROFINET_NB_OUT", 5, 995),
-    range_if("CANopen_Triggered_SDO_Enable", "CANopen_Triggered_SDO_Address_Output", 0, {-5, "PROFINET_NB_OUT"}, 996),
-    range("CANopen_HeartBeat_Time", 10, 30000, 1832)};
-const std::initializer_list<Check> kMbusChecks = {range("Meter_Req_Delay", 0, 864000, 185),
-                                                  range("Meter_NS_Error_Code", 0, 255, 186)};
-const std::initializer_list<Check> kTcpMasterChecks = {range("Modbus_TCP_Master_TimeOut", 0, 100000, 651),
-                                                       range("Modbus_TCP_Master_Cyclic", 0, 10000, 652)};
+    range(key::CANopen_IDDev, 1, 127, 180),
+    range_if(key::CANopen_Network_Start, key::CANopen_Delay, 0, {255}, 181),
+    range(key::CANopen_SDO_TimeOut, 0, 100000, 182),
+    range_if(key::CANopen_Sync_Enable, key::CANopen_Sync_Time, 1, {4000000}, 905),
+    at_least_if(key::CANopen_Triggered_SDO_Enable, key::PROFINET_NB_IN, 10, 993),
+    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Input, 0, {-10, key::PROFINET_NB_IN}, 994),
+    at_least_if(key::CANopen_Triggered_SDO_Enable, key::PROFINET_NB_OUT, 5, 995),
+    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Output, 0, {-5, key::PROFINET_NB_OUT}, 996),
+    range(key::CANopen_HeartBeat_Time, 10, 30000, 1832)};
+const std::initializer_list<Check> kMbusChecks = {range(key::Meter_Req_Delay, 0, 864000, 185),
+                                                  range(key::Meter_NS_Error_Code, 0, 255, 186)};
+const std::initializer_list<Check> kTcpMasterChecks = {range(key::Modbus_TCP_Master_TimeOut, 0, 100000, 651),
+                                                       range(key::Modbus_TCP_Master_Cyclic, 0, 10000, 652)};
 // The slave's port may not be 10000 nor the port of the address group.
-const Check kTcpSlavePort = port("Modbus_TCP_Slave_Port", 0, 65535, {10000}, 653, "PROFINET_PORT");
-const std::initializer_list<Check> kProfibusChecks = {range("PROFIBUS_SLAVE_ID_DEV", 1, 125, 172),
-                                                      range("PROFIBUS_SLAVE_NB_IN", 0, 244, 173),
-                                                      range("PROFIBUS_SLAVE_NB_OUT", 0, 244, 174)};
+const Check kTcpSlavePort = port(key::Modbus_TCP_Slave_Port, 0, 65535, {10000}, 653, key::PROFINET_PORT);
+const std::initializer_list<Check> kProfibusChecks = {range(key::PROFIBUS_SLAVE_ID_DEV, 1, 125, 172),
+                                                      range(key::PROFIBUS_SLAVE_NB_IN, 0, 244, 173),
+                                                      range(key::PROFIBUS_SLAVE_NB_OUT, 0, 244, 174)};
 
 std::vector<ProductParams> build_table() {
   std::vector<ProductParams> t;
@@ -150,7 +153,7 @@ std::vector<ProductParams> build_table() {
   for (int dt : {0, 27})
     t.push_back({.device_type = dt,
                  .port = PortRule::TunnelProfinet,
-                 .keys = keys({kCanKeys, kNbProfinet, {{"CAN_BAUDRATE"}}}),
+                 .keys = keys({kCanKeys, kNbProfinet, {{key::CAN_BAUDRATE}}}),
                  .address_rows = {R::TunnelPort, R::SendBack, R::ReplyTunnel, R::StationName, R::NbIn, R::NbOut},
                  .group = G::CAN,
                  .group_rows = {R::CanBaud},
@@ -159,10 +162,8 @@ std::vector<ProductParams> build_table() {
   // ---- CAN / SNMP (15, 34) ----
   for (int dt : {15, 34})
     t.push_back({.device_type = dt,
-                 .snmp_product = true,
                  .port = PortRule::TunnelSnmp,
-                 .agent_group = true,
-                 .keys = keys({kCanKeys, {{"SNMP_AUX_INT_DIM"}}, kContactLocation, {{"CAN_BAUDRATE"}}}),
+                 .keys = keys({kCanKeys, {{key::SNMP_AUX_INT_DIM}}, kContactLocation, {{key::CAN_BAUDRATE}}}),
                  .address_rows = rows({{R::TunnelPort, R::SendBack, R::ReplyTunnel}, kSnmpIdentity, kCascade}),
                  .group = G::CAN,
                  .group_rows = {R::CanBaud},
@@ -171,28 +172,28 @@ std::vector<ProductParams> build_table() {
 
   // ---- DeviceNet master (1) ----
   t.push_back({.device_type = 1,
-               .keys = keys({kNbProfinet, kDiagnostic, {{"DNETM_ID_DEV"}, {"DNETM_BAUDRATE"}}}),
+               .keys = keys({kNbProfinet, kDiagnostic, {{key::DNETM_ID_DEV}, {key::DNETM_BAUDRATE}}}),
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut, R::Diagnostic},
                .group = G::DNET_Master,
                .group_rows = {R::DnetmId, R::DnetmBaud},
                .checks = {kProfinetOctets, kFixedPort, kNbIn1439, kNbOut1439,
-                          range_if("PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS", 0,
-                                   {-8, "PROFINET_NB_OUT"}, 712),
-                          range("DNETM_ID_DEV", 0, 63, 168)}});
+                          range_if(key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS, 0,
+                                   {-8, key::PROFINET_NB_OUT}, 712),
+                          range(key::DNETM_ID_DEV, 0, 63, 168)}});
 
   // ---- DeviceNet slave (2) ----
   t.push_back({.device_type = 2,
-               .keys = {{"DNETS_ID_DEV"}, {"DNETS_BAUDRATE"}, {"DNETS_NB_IN"}, {"DNETS_NB_OUT"}},
+               .keys = {{key::DNETS_ID_DEV}, {key::DNETS_BAUDRATE}, {key::DNETS_NB_IN}, {key::DNETS_NB_OUT}},
                .address_rows = {R::FixedPort, R::StationName},
                .group = G::DNET_Slave,
                .group_rows = {R::DnetsId, R::DnetsBaud, R::DnetsNbIn, R::DnetsNbOut},
-               .checks = {kProfinetOctets, kFixedPort, range("DNETS_ID_DEV", 0, 63, 169),
-                          range("DNETS_NB_IN", 0, 455, 170), range("DNETS_NB_OUT", 0, 455, 171)}});
+               .checks = {kProfinetOctets, kFixedPort, range(key::DNETS_ID_DEV, 0, 63, 169),
+                          range(key::DNETS_NB_IN, 0, 455, 170), range(key::DNETS_NB_OUT, 0, 455, 171)}});
 
   // ---- PROFIBUS slave (3; 23 with the SNMP agent) ----
   t.push_back({.device_type = 3,
-               .keys = {{"PROFIBUS_SLAVE_ID_DEV"}, {"PROFIBUS_SLAVE_BAUDRATE"}, {"PROFIBUS_SLAVE_NB_IN"},
-                        {"PROFIBUS_SLAVE_NB_OUT"}, {"PROFIBUS_SLAVE_RESET_DATA"}},
+               .keys = {{key::PROFIBUS_SLAVE_ID_DEV}, {key::PROFIBUS_SLAVE_BAUDRATE}, {key::PROFIBUS_SLAVE_NB_IN},
+                        {key::PROFIBUS_SLAVE_NB_OUT}, {key::PROFIBUS_SLAVE_RESET_DATA}},
                .address_rows = {R::FixedPort, R::StationName},
                .group = G::PROFIBUS_Slave,
                .group_rows = {R::PbId, R::PbBaud, R::PbNbIn, R::PbNbOut, R::PbReset},
@@ -200,10 +201,8 @@ std::vector<ProductParams> build_table() {
   // Product 23 keeps the SNMP agent keys; its window shows the version cascade like the other
   // SNMP-only products, so that what the checks examine can be seen and corrected.
   t.push_back({.device_type = 23,
-               .snmp_product = true,
-               .agent_group = true,
-               .keys = {{"PROFIBUS_SLAVE_ID_DEV"}, {"PROFIBUS_SLAVE_BAUDRATE"}, {"PROFIBUS_SLAVE_NB_IN"},
-                        {"PROFIBUS_SLAVE_NB_OUT"}},
+               .keys = {{key::PROFIBUS_SLAVE_ID_DEV}, {key::PROFIBUS_SLAVE_BAUDRATE}, {key::PROFIBUS_SLAVE_NB_IN},
+                        {key::PROFIBUS_SLAVE_NB_OUT}},
                .address_rows = rows({{R::StationName}, kCascade}),
                .group = G::PROFIBUS_Slave,
                .group_rows = {R::PbId, R::PbBaud, R::PbNbIn, R::PbNbOut},
@@ -222,13 +221,13 @@ std::vector<ProductParams> build_table() {
                                 R::MmEnPoll, R::MmClear},
                  .checks = checks({{kProfinetOctets, kTunnelProfinet},
                                    kModbusMasterLineChecks,
-                                   {range("MODBUS_MASTER_NB_IN", 1, 1439, 166),
-                                    range("MODBUS_MASTER_NB_OUT", 1, 1439, 167),
-                                    range_if("PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS", 0,
-                                             {-1, "MODBUS_MASTER_NB_OUT"}, 712),
-                                    range_if("PROFINET_ENABLE_MODBUS_POLLS", "PROFINET_MODBUS_POLLS_ADDRESS", 0,
-                                             {0, "MODBUS_MASTER_NB_IN", kNumModbusPolls}, 958),
-                                    refuse("MODBUS_MASTER_STOPBITS", {1}, "MODBUS_MASTER_PARITY", {0}, true, 960)}}),
+                                   {range(key::MODBUS_MASTER_NB_IN, 1, 1439, 166),
+                                    range(key::MODBUS_MASTER_NB_OUT, 1, 1439, 167),
+                                    range_if(key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS, 0,
+                                             {-1, key::MODBUS_MASTER_NB_OUT}, 712),
+                                    range_if(key::PROFINET_ENABLE_MODBUS_POLLS, key::PROFINET_MODBUS_POLLS_ADDRESS, 0,
+                                             {0, key::MODBUS_MASTER_NB_IN, kNumModbusPolls}, 958),
+                                    refuse(key::MODBUS_MASTER_STOPBITS, {1}, key::MODBUS_MASTER_PARITY, {0}, true, 960)}}),
                  .counts_modbus_polls = dt == 4});
   t.push_back({.device_type = 2004,
                .port = PortRule::TunnelProfinet,
@@ -242,8 +241,6 @@ std::vector<ProductParams> build_table() {
   for (int dt : {18, 30, 1018}) {
     const bool fixed_map = dt != 18;
     t.push_back({.device_type = dt,
-                 .snmp_product = true,
-                 .agent_group = true,
                  .keys = keys({kContactLocation, {fixed_map ? kMapConstant : kMapDynamicNew}, kModbusMasterLine,
                                kModbusMasterTiming}),
                  .address_rows = fixed_map ? rows({kSnmpIdentity, kCascade})
@@ -258,27 +255,25 @@ std::vector<ProductParams> build_table() {
   // ---- Modbus slave (5, 26; 16 with the SNMP agent) ----
   for (int dt : {5, 26})
     t.push_back({.device_type = dt,
-                 .keys = {{"MODBUS_SLAVE_NB_IN"}, {"MODBUS_SLAVE_NB_OUT"}, {"MODBUS_SLAVE_SERIAL"},
-                          {"MODBUS_SLAVE_BAUDRATE"}, {"MODBUS_SLAVE_PARITY"}, {"MODBUS_SLAVE_STOPBITS"},
-                          {"MODBUS_SLAVE_IDDEVICE"}, {"MODBUS_SLAVE_READ_INPUT_REG"}},
+                 .keys = {{key::MODBUS_SLAVE_NB_IN}, {key::MODBUS_SLAVE_NB_OUT}, {key::MODBUS_SLAVE_SERIAL},
+                          {key::MODBUS_SLAVE_BAUDRATE}, {key::MODBUS_SLAVE_PARITY}, {key::MODBUS_SLAVE_STOPBITS},
+                          {key::MODBUS_SLAVE_IDDEVICE}, {key::MODBUS_SLAVE_READ_INPUT_REG}},
                  .address_rows = {R::FixedPort, R::StationName, R::NbInModbusSlave, R::NbOutModbusSlave},
                  .group = G::Modbus_Slave,
                  .group_rows = {R::MsSerial, R::MsBaud, R::MsParity, R::MsStop, R::MsId, R::MsReadIr},
                  .checks = {kProfinetOctets, kFixedPort,
-                            refuse("MODBUS_SLAVE_STOPBITS", {1}, "MODBUS_SLAVE_PARITY", {0}, true, 1830),
-                            range("MODBUS_SLAVE_IDDEVICE", 1, 247, 177), range("MODBUS_SLAVE_NB_IN", 1, 1439, 166),
-                            range("MODBUS_SLAVE_NB_OUT", 1, 1439, 167)}});
+                            refuse(key::MODBUS_SLAVE_STOPBITS, {1}, key::MODBUS_SLAVE_PARITY, {0}, true, 1830),
+                            range(key::MODBUS_SLAVE_IDDEVICE, 1, 247, 177), range(key::MODBUS_SLAVE_NB_IN, 1, 1439, 166),
+                            range(key::MODBUS_SLAVE_NB_OUT, 1, 1439, 167)}});
   t.push_back({.device_type = 16,
-               .snmp_product = true,
-               .agent_group = true,
-               .keys = keys({{{"MODBUS_SLAVE_SERIAL"}, {"MODBUS_SLAVE_BAUDRATE"}, {"MODBUS_SLAVE_PARITY"},
-                              {"MODBUS_SLAVE_IDDEVICE"}, {"MODBUS_SLAVE_SWAPBYTES"}},
+               .keys = keys({{{key::MODBUS_SLAVE_SERIAL}, {key::MODBUS_SLAVE_BAUDRATE}, {key::MODBUS_SLAVE_PARITY},
+                              {key::MODBUS_SLAVE_IDDEVICE}, {key::MODBUS_SLAVE_SWAPBYTES}},
                              kContactLocation,
                              {kMapFixedNew}}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_Slave,
                .group_rows = {R::MsSerial, R::MsBaud, R::MsParity, R::MsId, R::MsSwap},
-               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, range("MODBUS_SLAVE_IDDEVICE", 1, 247, 177)},
+               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, range(key::MODBUS_SLAVE_IDDEVICE, 1, 247, 177)},
                .privacy_limit = 16,
                .cascade_follows_map_type = true});
 
@@ -291,8 +286,6 @@ std::vector<ProductParams> build_table() {
                  .group_rows = {R::JBaud, R::JTimeout, R::JPeer, R::JId, R::JNotStd},
                  .checks = checks({{kProfinetOctets, kFixedPort}, kJ1939Checks})});
   t.push_back({.device_type = 32,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, {kMapConstant}, kJ1939}),
                .address_rows = rows({kSnmpIdentity, kCascade}),
                .group = G::J1939,
@@ -307,14 +300,14 @@ std::vector<ProductParams> build_table() {
                  .address_rows = {R::FixedPort, R::StationName},
                  .group = G::NMEA2000,
                  .group_rows = {R::NBaud, R::NTimeout, R::NPeer},
-                 .checks = {kProfinetOctets, kFixedPort, range("NMEA2000_TIMEOUT", 0, 100000, 179)}});
+                 .checks = {kProfinetOctets, kFixedPort, range(key::NMEA2000_TIMEOUT, 0, 100000, 179)}});
 
   // ---- CANopen (8, 24; 33 with the SNMP agent) ----
   t.push_back({.device_type = 8,
                .port = PortRule::TunnelProfinet,
                .keys = keys({kNbProfinet,
                              kDiagnostic,
-                             {{"PROFINET_ENABLE_CANOPEN_CMD"}, {"PROFINET_CANOPEN_CMD_INDEX"}},
+                             {{key::PROFINET_ENABLE_CANOPEN_CMD}, {key::PROFINET_CANOPEN_CMD_INDEX}},
                              kCanopenHead,
                              kCanopenRestart,
                              kCanopenTail}),
@@ -322,10 +315,10 @@ std::vector<ProductParams> build_table() {
                .group = G::CANopen,
                .group_rows = rows({kCanopenRowsHead, kCanopenRowsRestart, kCanopenRowsTail}),
                .checks = checks({{kProfinetOctets, kTunnelProfinet, kNbIn1439, kNbOut1439,
-                                  range_if("PROFINET_ENABLE_DIAGNOSTIC", "PROFINET_DIAGNOSTIC_ADDRESS", 0,
-                                           {-8, "PROFINET_NB_OUT"}, 712),
-                                  range_if("PROFINET_ENABLE_CANOPEN_CMD", "PROFINET_CANOPEN_CMD_INDEX", 0,
-                                           {-14, "PROFINET_NB_OUT"}, 976)},
+                                  range_if(key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS, 0,
+                                           {-8, key::PROFINET_NB_OUT}, 712),
+                                  range_if(key::PROFINET_ENABLE_CANOPEN_CMD, key::PROFINET_CANOPEN_CMD_INDEX, 0,
+                                           {-14, key::PROFINET_NB_OUT}, 976)},
                                  kCanopenChecks})});
   t.push_back({.device_type = 24,
                .port = PortRule::TunnelProfinet,
@@ -336,8 +329,6 @@ std::vector<ProductParams> build_table() {
                .checks = checks({{kProfinetOctets, kTunnelProfinet, kNbIn1439, kNbOut1439}, kCanopenChecks})});
   // The exchange sizes of 33 are written and checked but not shown.
   t.push_back({.device_type = 33,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, kNbProfinet, kCanopenHead, kCanopenRestart, kCanopenTail}),
                .address_rows = rows({kSnmpIdentity, kCascade}),
                .group = G::CANopen,
@@ -347,29 +338,27 @@ std::vector<ProductParams> build_table() {
 
   // ---- Serial gateway (9) ----
   t.push_back({.device_type = 9,
-               .keys = {{"PROFINET_NB_IN", "500"}, {"PROFINET_NB_OUT", "500"}, {"SERIAL_SERIAL"},
-                        {"SERIAL_BAUDRATE"}, {"SERIAL_PARITY"}, {"SERIAL_DATABITS"}},
+               .keys = {{key::PROFINET_NB_IN, "500"}, {key::PROFINET_NB_OUT, "500"}, {key::SERIAL_SERIAL},
+                        {key::SERIAL_BAUDRATE}, {key::SERIAL_PARITY}, {key::SERIAL_DATABITS}},
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::Serial,
                .group_rows = {R::SerSerial, R::SerBaud, R::SerParity, R::SerDataBits},
-               .checks = {kProfinetOctets, kFixedPort, range("PROFINET_NB_IN", 1, 500, 183),
-                          range("PROFINET_NB_OUT", 1, 500, 184),
-                          refuse("SERIAL_DATABITS", {1}, "SERIAL_PARITY", {0}, false, 1834)}});
+               .checks = {kProfinetOctets, kFixedPort, range(key::PROFINET_NB_IN, 1, 500, 183),
+                          range(key::PROFINET_NB_OUT, 1, 500, 184),
+                          refuse(key::SERIAL_DATABITS, {1}, key::SERIAL_PARITY, {0}, false, 1834)}});
 
   // ---- M-Bus (10; 21 with the SNMP agent) ----
   t.push_back({.device_type = 10,
-               .keys = keys({{{"PROFINET_NB_OUT"}, {"PROFINET_AUTO_CALC_BYTE"}}, kMbusLine}),
+               .keys = keys({{{key::PROFINET_NB_OUT}, {key::PROFINET_AUTO_CALC_BYTE}}, kMbusLine}),
                .address_rows = {R::FixedPort, R::StationName, R::WorkingMode, R::NbOut, R::AutoCalc},
                .group = G::MBus,
                .group_rows = kMbusRows,
                .checks = checks({{kProfinetOctets, kFixedPort, kNbOut1439}, kMbusChecks}),
                .mbus_byte_count = true});
   t.push_back({.device_type = 21,
-               .snmp_product = true,
-               .agent_group = true,
-               .keys = keys({{{"PROFINET_NB_OUT", "1024", {}, true}, {"PROFINET_AUTO_CALC_BYTE", "0", {}, true}},
+               .keys = keys({{{key::PROFINET_NB_OUT, "1024", {}, true}, {key::PROFINET_AUTO_CALC_BYTE, "0", {}, true}},
                              kMbusLine,
-                             {{"SNMP_AUX_INT_DIM", {}, {}, false, true}}}),
+                             {{key::SNMP_AUX_INT_DIM, {}, {}, false, true}}}),
                .address_rows = rows({{R::StationName, R::WorkingMode, R::AuxIntDim}, kCascade}),
                .group = G::MBus,
                .group_rows = kMbusRows,
@@ -378,75 +367,71 @@ std::vector<ProductParams> build_table() {
 
   // ---- Modbus TCP master (11; 19 with the SNMP agent) ----
   t.push_back({.device_type = 11,
-               .keys = keys({{{"MODBUS_TCP_MASTER_NB_IN"}, {"MODBUS_TCP_MASTER_NB_OUT"}}, kDiagnostic,
+               .keys = keys({{{key::MODBUS_TCP_MASTER_NB_IN}, {key::MODBUS_TCP_MASTER_NB_OUT}}, kDiagnostic,
                              kTcpMasterAddress}),
                .address_rows = {R::FixedPort, R::StationName, R::NbInTcpMaster, R::NbOutTcpMaster, R::Diagnostic},
                .group = G::Modbus_TCP_Master,
                .group_rows = {R::TmIp, R::TmMask, R::TmGateway, R::TmTimeout, R::TmCyclic},
                .checks = checks({{kProfinetOctets, kFixedPort},
                                  kTcpMasterChecks,
-                                 {range("MODBUS_TCP_MASTER_NB_IN", 1, 1439, 166),
-                                  range("MODBUS_TCP_MASTER_NB_OUT", 1, 1439, 167),
-                                  octets("Modbus_TCP_Master_", 719)}})});
+                                 {range(key::MODBUS_TCP_MASTER_NB_IN, 1, 1439, 166),
+                                  range(key::MODBUS_TCP_MASTER_NB_OUT, 1, 1439, 167),
+                                  octets(address_group::Modbus_TCP_Master, 719)}})});
   t.push_back({.device_type = 19,
-               .snmp_product = true,
-               .agent_group = true,
                .keys = keys({kContactLocation, {kMapDynamicNew}, kTcpMasterAddress}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_TCP_Master,
                .group_rows = {R::TmIp, R::TmMask, R::TmGateway, R::TmTimeout, R::TmCyclic},
                .checks = checks({{kSnmpOctets, kSnmpAuthority, kSnmpPrivacy},
                                  kTcpMasterChecks,
-                                 {octets("Modbus_TCP_Master_", 719)}}),
+                                 {octets(address_group::Modbus_TCP_Master, 719)}}),
                .privacy_limit = 16,
                .cascade_follows_map_type = true});
 
   // ---- Modbus TCP slave (12; 17 with the SNMP agent) ----
   t.push_back({.device_type = 12,
-               .keys = keys({{{"MODBUS_TCP_Slave_NB_IN"}, {"MODBUS_TCP_Slave_NB_OUT"}}, kTcpSlaveAddress}),
+               .keys = keys({{{key::MODBUS_TCP_Slave_NB_IN}, {key::MODBUS_TCP_Slave_NB_OUT}}, kTcpSlaveAddress}),
                .address_rows = {R::FixedPort, R::StationName, R::NbInTcpSlave, R::NbOutTcpSlave},
                .group = G::Modbus_TCP_Slave,
                .group_rows = {R::TsPort, R::TsIp, R::TsMask, R::TsGateway, R::TsReadIr},
-               .checks = {kProfinetOctets, kFixedPort, kTcpSlavePort, range("MODBUS_TCP_Slave_NB_IN", 1, 1439, 166),
-                          range("MODBUS_TCP_Slave_NB_OUT", 1, 1439, 167), octets("Modbus_TCP_Slave_", 731)}});
+               .checks = {kProfinetOctets, kFixedPort, kTcpSlavePort, range(key::MODBUS_TCP_Slave_NB_IN, 1, 1439, 166),
+                          range(key::MODBUS_TCP_Slave_NB_OUT, 1, 1439, 167), octets(address_group::Modbus_TCP_Slave, 731)}});
   t.push_back({.device_type = 17,
-               .snmp_product = true,
-               .agent_group = true,
-               .keys = keys({kTcpSlaveAddress, kContactLocation, {kMapFixedNew}, {{"Modbus_TCP_Slave_SWAPBYTES"}}}),
+               .keys = keys({kTcpSlaveAddress, kContactLocation, {kMapFixedNew}, {{key::Modbus_TCP_Slave_SWAPBYTES}}}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_TCP_Slave,
                .group_rows = {R::TsPort, R::TsIp, R::TsMask, R::TsGateway, R::TsReadIr, R::TsSwap},
-               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, kTcpSlavePort, octets("Modbus_TCP_Slave_", 731)},
+               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, kTcpSlavePort, octets(address_group::Modbus_TCP_Slave, 731)},
                .privacy_limit = 16,
                .cascade_follows_map_type = true});
 
   // ---- EtherNet/IP (13) ----
   t.push_back({.device_type = 13,
-               .keys = keys({{{"PROFINET_NB_IN", "496"}, {"PROFINET_NB_OUT", "496"}}, kEtherNetIP}),
+               .keys = keys({{{key::PROFINET_NB_IN, "496"}, {key::PROFINET_NB_OUT, "496"}}, kEtherNetIP}),
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::EtherNetIP,
                .group_rows = {R::EipIp, R::EipMask, R::EipGateway, R::EipPort},
-               .checks = {kProfinetOctets, kFixedPort, range("PROFINET_NB_IN", 1, 496, 885),
-                          range("PROFINET_NB_OUT", 1, 496, 886), octets("EtherNetIP_", 887)}});
+               .checks = {kProfinetOctets, kFixedPort, range(key::PROFINET_NB_IN, 1, 496, 885),
+                          range(key::PROFINET_NB_OUT, 1, 496, 886), octets(address_group::EtherNetIP, 887)}});
 
   // ---- PROFINET / SNMP (20): its own SNMP group, no "Hex" ----
   // Like the SNMP products it refuses an authority pass phrase under 8 characters. Its exchange
   // sizes start at 1023, the most its checks allow, so that a new project can be saved as shown.
   t.push_back({.device_type = 20,
-               .keys = keys({{{"PROFINET_NB_IN", "1023"}, {"PROFINET_NB_OUT", "1023"}}, kSnmpOwnAddress, {{"SNMP_Name_of_Station"}}, kContactLocation,
+               .keys = keys({{{key::PROFINET_NB_IN, "1023"}, {key::PROFINET_NB_OUT, "1023"}}, kSnmpOwnAddress, {{key::SNMP_Name_of_Station}}, kContactLocation,
                              kSnmpOwnAgent}),
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::SNMP,
                .group_rows = {R::SnIp, R::SnMask, R::SnGateway, R::SnName, R::SnContact, R::SnLocation, R::SnVersion,
                               R::SnUser, R::SnSecurity, R::SnAuthority, R::SnAuthMode, R::SnPrivacy, R::SnPrivMode},
-               .checks = {kProfinetOctets, kFixedPort, range("PROFINET_NB_IN", 1, 1023, 922),
-                          range("PROFINET_NB_OUT", 1, 1023, 923), octets("SNMP_", 924), kSnmpAuthority, kSnmpPrivacy},
+               .checks = {kProfinetOctets, kFixedPort, range(key::PROFINET_NB_IN, 1, 1023, 922),
+                          range(key::PROFINET_NB_OUT, 1, 1023, 923), octets(address_group::SNMP, 924), kSnmpAuthority, kSnmpPrivacy},
                .privacy_limit = 16});
 
   // ---- DMX (22, 29) ----
   for (int dt : {22, 29})
     t.push_back({.device_type = dt,
-                 .keys = keys({kNbProfinet, {{"DMX_TYPE"}, {kDmxChannels}}}),
+                 .keys = keys({kNbProfinet, {{key::DMX_TYPE}, {kDmxChannels}}}),
                  .address_rows = {R::FixedPort, R::StationName},
                  .group = G::DMX,
                  .group_rows = {R::DmxType, R::DmxChannels},
@@ -460,9 +445,9 @@ std::vector<ProductParams> build_table() {
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::Ethernet,
                .group_rows = {R::EthIp, R::EthMask, R::EthGateway, R::EthTcpPort, R::EthUdpPort},
-               .checks = {kProfinetOctets, kFixedPort, kNbIn1439, kNbOut1439, octets("Ethernet_", 1811),
-                          port("Ethernet_TCP_Port", 0, 65535, kEthernetReserved, 1823),
-                          port("Ethernet_UDP_Port", 0, 65535, kEthernetReserved, 1824)}});
+               .checks = {kProfinetOctets, kFixedPort, kNbIn1439, kNbOut1439, octets(address_group::Ethernet, 1811),
+                          port(key::Ethernet_TCP_Port, 0, 65535, kEthernetReserved, 1823),
+                          port(key::Ethernet_UDP_Port, 0, 65535, kEthernetReserved, 1824)}});
 
   return t;
 }
@@ -478,13 +463,13 @@ const std::vector<ProductParams>& table() {
 
 // The address group and the SNMP agent group, as every product writes them first.
 const std::initializer_list<std::string_view> kAddressKeys = {
-    "PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4", "PROFINET_SM1",    "PROFINET_SM2",
-    "PROFINET_SM3", "PROFINET_SM4", "PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4",
-    "PROFINET_EN_GAT", "PROFINET_PORT", "PROFINET_NAME_STA"};
+    key::PROFINET_IP1, key::PROFINET_IP2, key::PROFINET_IP3, key::PROFINET_IP4, key::PROFINET_SM1,    key::PROFINET_SM2,
+    key::PROFINET_SM3, key::PROFINET_SM4, key::PROFINET_GAT1, key::PROFINET_GAT2, key::PROFINET_GAT3, key::PROFINET_GAT4,
+    key::PROFINET_EN_GAT, key::PROFINET_PORT, key::PROFINET_NAME_STA};
 const std::initializer_list<std::string_view> kAgentKeys = {
-    "SNMP_VERSION1", "SNMP_VERSION2", "SNMP_VERSION3", kSnmpVersion, "SNMP_VER3_USER", "SNMP_VER3_SECURITY_LEVEL",
-    "SNMP_VER3_AUTHORITY", "SNMP_VER3_AUTHORITY_MODE", "SNMP_VER3_PRIVACY", "SNMP_VER3_PRIVACY_MODE",
-    "SNMP_VER3_PRIVACY_HEX"};
+    key::SNMP_VERSION1, key::SNMP_VERSION2, key::SNMP_VERSION3, kSnmpVersion, key::SNMP_VER3_USER, key::SNMP_VER3_SECURITY_LEVEL,
+    key::SNMP_VER3_AUTHORITY, key::SNMP_VER3_AUTHORITY_MODE, key::SNMP_VER3_PRIVACY, key::SNMP_VER3_PRIVACY_MODE,
+    key::SNMP_VER3_PRIVACY_HEX};
 
 const KeyDef& key_def(std::string_view name) {
   const KeyDef* def = find_key(name);
@@ -497,6 +482,11 @@ EffectiveKey effective(const KeyDef& def) {
 }
 
 }  // namespace
+
+bool ProductParams::snmp_product() const {
+  const auto* entry = app::find_product(device_type);
+  return entry && entry->caps.snmp_agent;
+}
 
 const ProductParams* find_params(int device_type) {
   for (const auto& p : table())
@@ -516,13 +506,13 @@ std::vector<EffectiveKey> key_set(const ProductParams& product) {
   std::vector<EffectiveKey> out;
   for (auto name : kAddressKeys) {
     auto k = effective(key_def(name));
-    if (name == "PROFINET_PORT" && product.port == PortRule::Fixed) {
+    if (name == key::PROFINET_PORT && product.port == PortRule::Fixed) {
       k.form = Form::Fixed;
       k.fallback = k.fresh = "34964";
     }
     out.push_back(k);
   }
-  if (product.agent_group)
+  if (product.snmp_product())
     for (auto name : kAgentKeys) out.push_back(effective(key_def(name)));
   for (const auto& use : product.keys) {
     auto k = effective(key_def(use.key));

@@ -31,9 +31,7 @@ struct KeyUse {
 
 struct ProductParams {
   int device_type = 0;
-  bool snmp_product = false;    // address group " SNMP ", messages 865.., SNMPv3 checks
   PortRule port = PortRule::Fixed;
-  bool agent_group = false;     // writes the SNMP agent group after the address group
   std::vector<KeyUse> keys = {};     // the product's keys after those, in writing order
   std::vector<RowId> address_rows = {};  // shown below the address, mask and gateway rows
   GroupId group = GroupId::None;
@@ -44,6 +42,10 @@ struct ProductParams {
   bool dmx_channels = false;    // channel count kept in PROFINET_NB_IN / PROFINET_NB_OUT
   bool mbus_byte_count = false; // "Auto Calculation of Bytes Used" and its interlocks
   bool counts_modbus_polls = false;  // Num_Modbus_Polls counted on show
+
+  // The SNMP agents of the catalogue: address group " SNMP ", messages 865.., SNMPv3 checks, and
+  // the SNMP agent group written after the address group.
+  bool snmp_product() const;
 };
 
 // The row of a product; nothing for a value that names no product.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/lang_table.h"
+#include "core/params/key_names.h"
 #include "core/params/layout.h"
 #include "core/params/pargen.h"
 #include "core/params/products.h"
@@ -61,18 +62,21 @@ class Runner {
   }
 
   std::optional<Message> octets(const Check& c) const {
-    const std::string prefix(c.key);
-    auto in_range = [&](const std::string& key) {
+    auto in_range = [&](Key key) {
       const int v = values_.number(key);
       return v >= 0 && v <= 255;
     };
     int message = c.message;
-    for (const char* part : {"IP", "SM"})
-      for (int n = 1; n <= 4; ++n, ++message)
-        if (!in_range(prefix + part + std::to_string(n))) return fail(message);
-    if (!values_.flag(prefix + "EN_GAT")) return std::nullopt;
-    for (int n = 1; n <= 4; ++n, ++message)
-      if (!in_range(prefix + "GAT" + std::to_string(n))) return fail(message);
+    for (const auto* octet_keys : {&c.group->ip, &c.group->mask})
+      for (const Key key : *octet_keys) {
+        if (!in_range(key)) return fail(message);
+        ++message;
+      }
+    if (!values_.flag(c.group->enable_gateway)) return std::nullopt;
+    for (const Key key : c.group->gateway) {
+      if (!in_range(key)) return fail(message);
+      ++message;
+    }
     return std::nullopt;
   }
 
@@ -88,15 +92,15 @@ class Runner {
   bool version3() const { return values_.index(kSnmpVersion) == kVersion3; }
 
   std::optional<Message> authority(const Check& c) const {
-    if (!version3() || values_.index("SNMP_VER3_SECURITY_LEVEL") == kNoAuthNoPriv) return std::nullopt;
-    return utf8_length(util::trim(values_.text("SNMP_VER3_AUTHORITY"))) >= 8 ? std::nullopt
+    if (!version3() || values_.index(key::SNMP_VER3_SECURITY_LEVEL) == kNoAuthNoPriv) return std::nullopt;
+    return utf8_length(util::trim(values_.text(key::SNMP_VER3_AUTHORITY))) >= 8 ? std::nullopt
                                                                           : std::optional<Message>(fail(c.message));
   }
 
   std::optional<Message> privacy(const Check& c) const {
-    if (!version3() || values_.index("SNMP_VER3_SECURITY_LEVEL") != kAuthPriv) return std::nullopt;
-    const auto phrase = util::trim(values_.text("SNMP_VER3_PRIVACY"));
-    if (hex_shown(product_, values_) && values_.flag("SNMP_VER3_PRIVACY_HEX")) {
+    if (!version3() || values_.index(key::SNMP_VER3_SECURITY_LEVEL) != kAuthPriv) return std::nullopt;
+    const auto phrase = util::trim(values_.text(key::SNMP_VER3_PRIVACY));
+    if (hex_shown(product_, values_) && values_.flag(key::SNMP_VER3_PRIVACY_HEX)) {
       if (phrase.size() % 2 != 0) return fail(1801);
       const bool hex = std::all_of(phrase.begin(), phrase.end(), [](char ch) {
         return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');

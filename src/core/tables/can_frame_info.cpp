@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/catalog.h"
 #include "core/app/lang_table.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/table_file.h"
@@ -58,7 +59,10 @@ const TableSchema& can_info_schema(InfoSide side) {
 }
 
 int Num_Byte_Max(InfoSide side, int device_type, const std::filesystem::path& file_pargen) {
-  if (device_type != 0 && device_type != 27) return 1024;
+  // The PROFINET / CAN products size the positions by their exchange area; the SNMP agents have
+  // a fixed 1024-byte area.
+  const auto* product = app::find_product(device_type);
+  if (!product || product->caps.family != app::FamilyId::Can || product->caps.snmp_agent) return 1024;
   const auto n = pargen_number(file_pargen, side == InfoSide::Receive ? "PROFINET_NB_OUT" : "PROFINET_NB_IN");
   const int value = n.value_or(1439);
   return value < 0 ? 0 : value > 0xFFFF ? 0xFFFF : value;

@@ -1,6 +1,9 @@
 #include "core/update/device_codes.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "core/app/catalog.h"
 
 namespace gs::update {
 
@@ -23,16 +26,15 @@ constexpr unsigned kMBusBoard[3] = {0x3A01, 0x3A02, 0x3A03};
 }  // namespace
 
 bool is_two_processor_product(int device_type) {
-  switch (device_type) {
-    case 0: case 4: case 6: case 8: case 13: case 2004: return true;
-    default: return false;
-  }
+  const auto* product = app::find_product(device_type);
+  return product && product->has_second_processor();
 }
 
 DeviceCodes device_codes(int device_type) {
   DeviceCodes codes;
-  if (device_type == 10 || device_type == 21) {
-    const int count = device_type == 10 ? 3 : 2;
+  const auto* product = app::find_product(device_type);
+  if (product && product->caps.updater == app::UpdaterKind::NetFlasherMBus) {
+    const int count = std::min(product->caps.processors, 3);
     for (int i = 0; i < count; ++i) codes.protections.push_back(hex_code(kMBusBoard[i]));
     codes.primary = codes.protections.front();
     return codes;

@@ -16,7 +16,7 @@ struct DeviceCodes {
 // The codes of a parameter-file product.
 DeviceCodes device_codes(int device_type);
 
-// The M-Bus gateways (10 and 21) share one set of processor codes; their jobs name lists of them.
+// The M-Bus gateways share one set of processor codes; their jobs name lists of them.
 struct MBusJobCodes {
   std::string three;   // first firmware job and bank.bin: the three processors
   std::string two;     // second firmware job, bank1.bin and bank2.bin
@@ -24,7 +24,8 @@ struct MBusJobCodes {
 };
 MBusJobCodes mbus_job_codes();
 
-// True for the products whose gateway carries a second processor (0, 4, 6, 8, 13, 2004).
+// True for the products whose gateway carries a second processor with its own code (the
+// catalogue's processors).
 bool is_two_processor_product(int device_type);
 
 }  // namespace gs::update

@@ -1,6 +1,6 @@
 #include "core/update/flasher.h"
 
-#include <initializer_list>
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 namespace gs::update {
 
 namespace {
-
-bool one_of(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
 
 const char* flag(bool on) { return on ? "1" : "0"; }
 
@@ -33,11 +27,22 @@ fs::path pargen_file(const UpdateRequest& request) {
 
 std::string model_of(const UpdateRequest& request) { return std::string(product_of(request).model); }
 
-fs::path bank_file(const UpdateRequest& request, const char* name) { return request.project_dir / "bin" / name; }
+fs::path bank_file(const UpdateRequest& request, std::string_view name) { return request.project_dir / "bin" / name; }
 
 std::string firmware_file(const UpdateRequest& request, const std::string& suffix) {
   return path_text(request.master_dir / ("Sim" + model_of(request) + suffix + ".sim"));
 }
+
+// Flash addresses as the updater reads them: "0x" and five hexadecimal digits ("0x07000").
+std::string address_text(std::uint32_t address) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%05X", static_cast<unsigned>(address));
+  return buffer;
+}
+
+// A command-line updater of a product with several banks takes the bin folder and picks its banks
+// from it; with one bank it takes bank.bin.
+bool updater_takes_bin_folder(const app::CatalogEntry& product) { return product.caps.bank_files.size() > 1; }
 
 // The fields shared by every job of one kind; the caller fills file, address, codes and the
 // processor hand-back.
@@ -52,13 +57,13 @@ FlasherJob firmware_job(const UpdateRequest& request) {
   return job;
 }
 
-FlasherJob bank_job(const UpdateRequest& request, const fs::path& file, const char* start) {
+FlasherJob bank_job(const UpdateRequest& request, const fs::path& file, std::string start) {
   FlasherJob job;
   job.Ope_Bank_Type = "2";
   job.Ope_Write_CSS = "0";
   job.Ope_Read_Back = flag(request.options.read_project);
   job.Ope_FileName = path_text(file);
-  job.Ope_Start_Address = start;
+  job.Ope_Start_Address = std::move(start);
   return job;
 }
 
@@ -69,6 +74,35 @@ void set_css_wid(FlasherJob& job, const char* css_address, const char* css_comma
   job.Ope_WID_Address = wid_address;
   job.Ope_WID_Command = wid_command;
 }
+
+// The device codes that guard a job writing `processor`: the primary processor's code only on a
+// product with a second processor (a lone processor's jobs are unguarded), the second processor's
+// code, or a list of the M-Bus board's codes.
+std::string guard_of(const app::CatalogEntry& product, app::Processor processor) {
+  switch (processor) {
+    case app::Processor::Primary: return product.has_second_processor() ? device_codes(product.device_type).primary : "";
+    case app::Processor::Secondary: return device_codes(product.device_type).secondary;
+    case app::Processor::MBusBoardAll: return mbus_job_codes().three;
+    case app::Processor::MBusBoardTwo: return mbus_job_codes().two;
+    case app::Processor::MBusBoardOne: return mbus_job_codes().single;
+  }
+  return "";
+}
+
+// The configuration jobs of the product's catalogue row, in file order, when "Project" is checked.
+void add_bank_jobs(const UpdateRequest& request, FlasherParameters& p, void (*finish)(FlasherJob&)) {
+  if (!request.options.project) return;
+  const auto& product = product_of(request);
+  for (const auto& flash : product.caps.flash_jobs) {
+    auto job = bank_job(request, bank_file(request, flash.file), address_text(flash.start_address));
+    job.Ope_Protection_Enabled = guard_of(product, flash.processor);
+    job.Ope_GoToApp_After = flag(flash.hands_back);
+    finish(job);
+    p.Operations.push_back(job);
+  }
+}
+
+void usual_boot_css_wid(FlasherJob& job) { set_css_wid(job, "0x50100", "0x0B", "0x78300", "0x0B"); }
 
 std::string title_of(const app::CatalogEntry& product) {
   if (product.device_type == 1018) return "Orla - QBJ Desktop Net Flasher";
@@ -82,8 +116,9 @@ FlasherParameters common_parameters(const UpdateRequest& request) {
   FlasherParameters p;
   p.Title = title_of(product);
   p.IP_Address_Dev = request.address;
-  p.Application_Port = one_of(dt, {0, 4, 6, 11, 12, 13, 20, 25, 26, 27, 29, 31, 2004}) ? "5000" : "10000";
-  p.Address_Protection = one_of(dt, {29, 31}) ? "0x07800" : "0x78000";
+  p.Application_Port = std::to_string(product.caps.service_port);
+  // The newer boot loader guards a lower address.
+  p.Address_Protection = product.caps.updater == app::UpdaterKind::NetFlasherNewBoot ? "0x07800" : "0x78000";
   if (is_two_processor_product(dt)) {
     p.has_address_protection_sec = true;
     p.Address_Protection_Sec = "0x07800";
@@ -93,24 +128,21 @@ FlasherParameters common_parameters(const UpdateRequest& request) {
 }
 
 // Compile_XML_Parameter: the products with one or two processors and the flasher's usual
-// boot loader. Jobs F1, F2, C1 .. C5 in file order, each only when its box is checked and its
-// product has it.
+// boot loader. The firmware of each processor, then the banks of the product's row.
 FlasherParameters main_parameters(const UpdateRequest& request) {
-  const int dt = product_of(request).device_type;
+  const auto& product = product_of(request);
+  const int dt = product.device_type;
   auto p = common_parameters(request);
   const auto codes = device_codes(dt);
   const bool two_processors = is_two_processor_product(dt);
-  // Products whose primary processor takes a second bank (C4); their C1 is bank1.bin.
-  const bool primary_second_bank = one_of(dt, {0, 6, 8, 11, 15, 27, 28, 32, 33, 34});
-  const std::string primary_code = two_processors ? codes.primary : std::string();
 
   if (request.options.firmware) {
     auto f1 = firmware_job(request);
     std::string suffix;
-    if (one_of(dt, {16, 17, 18, 19}) && Get_Map_Type_QAS(dt, pargen_file(request)) != 1)
+    if (product.caps.snmp_map == app::SnmpMap::Chosen && Get_Map_Type_QAS(dt, pargen_file(request)) != 1)
       suffix = "_FixMap";
     f1.Ope_FileName = firmware_file(request, suffix);
-    f1.Ope_Protection_Enabled = primary_code;
+    f1.Ope_Protection_Enabled = guard_of(product, app::Processor::Primary);
     set_css_wid(f1, "0x78100", "0x0B", "0x78300", "0x0B");
     p.Operations.push_back(f1);
     if (two_processors) {
@@ -121,50 +153,12 @@ FlasherParameters main_parameters(const UpdateRequest& request) {
       p.Operations.push_back(f2);
     }
   }
-  if (request.options.project) {
-    const bool snmp_low_bank = one_of(dt, {18, 19, 30, 1018});
-    auto c1 = bank_job(request, bank_file(request, primary_second_bank ? "bank1.bin" : "bank.bin"),
-                       snmp_low_bank ? "0x62000" : "0x68000");
-    c1.Ope_Protection_Enabled = primary_code;
-    c1.Ope_GoToApp_After = flag(!primary_second_bank);
-    set_css_wid(c1, "0x50100", "0x0B", "0x78300", "0x0B");
-    p.Operations.push_back(c1);
-    if (two_processors) {
-      auto c2 = bank_job(request, bank_file(request, one_of(dt, {0, 6, 8}) ? "bank3.bin" : "bank1.bin"), "0x07000");
-      c2.Ope_Protection_Enabled = codes.secondary;
-      c2.Ope_GoToApp_After = flag(dt == 13);
-      set_css_wid(c2, "0x50100", "0x0B", "0x78300", "0x0B");
-      p.Operations.push_back(c2);
-    }
-    if (one_of(dt, {4, 2004})) {
-      auto c3 = bank_job(request, bank_file(request, "bank2.bin"), "0x80000");
-      c3.Ope_Protection_Enabled = codes.secondary;
-      c3.Ope_GoToApp_After = "1";
-      set_css_wid(c3, "0x50100", "0x0B", "0x78300", "0x0B");
-      p.Operations.push_back(c3);
-    }
-    if (primary_second_bank) {
-      const char* start = one_of(dt, {0, 15, 27, 34}) ? "0x50000" : one_of(dt, {6, 11, 28, 32}) ? "0x58000" : "0x56000";
-      auto c4 = bank_job(request, bank_file(request, "bank2.bin"), start);
-      c4.Ope_Protection_Enabled = one_of(dt, {0, 6, 8}) ? codes.primary : std::string();
-      c4.Ope_GoToApp_After = "1";
-      set_css_wid(c4, "0x50100", "0x0B", "0x78300", "0x0B");
-      p.Operations.push_back(c4);
-    }
-    if (one_of(dt, {0, 6, 8})) {
-      auto c5 = bank_job(request, bank_file(request, dt == 8 ? "bank4.bin" : "bank2.bin"), "0x80000");
-      c5.Ope_Protection_Enabled = codes.secondary;
-      c5.Ope_GoToApp_After = "1";
-      set_css_wid(c5, "0x50100", "0x0B", "0x78300", "0x0B");
-      p.Operations.push_back(c5);
-    }
-  }
+  add_bank_jobs(request, p, usual_boot_css_wid);
   return p;
 }
 
-// Compile_XML_Parameter_QAK: the M-Bus gateways (10 and 21) with their three-processor board.
+// Compile_XML_Parameter_QAK: the M-Bus gateways with their three-processor board.
 FlasherParameters mbus_parameters(const UpdateRequest& request) {
-  const int dt = product_of(request).device_type;
   auto p = common_parameters(request);
   const auto codes = mbus_job_codes();
   if (request.options.firmware) {
@@ -179,34 +173,13 @@ FlasherParameters mbus_parameters(const UpdateRequest& request) {
     set_css_wid(f2, "0x78100", "0x0B", "0x78300", "0x0B");
     p.Operations.push_back(f2);
   }
-  if (request.options.project) {
-    struct Bank {
-      const char* file;
-      const char* start;
-      const std::string* codes;
-      bool last_of_processor;
-    };
-    std::vector<Bank> banks = {
-        {"bank.bin", "0x50000", &codes.three, true},
-        {"bank1.bin", "0x68000", &codes.two, false},
-        {"bank2.bin", "0x50800", &codes.two, dt == 10},
-    };
-    if (dt == 21) banks.push_back({"bank3.bin", "0x80000", &codes.single, true});
-    for (const auto& b : banks) {
-      auto job = bank_job(request, bank_file(request, b.file), b.start);
-      job.Ope_Protection_Enabled = *b.codes;
-      job.Ope_GoToApp_After = flag(b.last_of_processor);
-      set_css_wid(job, "0x50100", "0x0B", "0x78300", "0x0B");
-      p.Operations.push_back(job);
-    }
-  }
+  add_bank_jobs(request, p, usual_boot_css_wid);
   return p;
 }
 
-// Compile_XML_Parameter_New_Boot: the gateways with the newer boot loader (29 and 31), which
-// takes its commands at other addresses and wants the internal data word set.
+// Compile_XML_Parameter_New_Boot: the gateways with the newer boot loader, which takes its
+// commands at other addresses and wants the internal data word set.
 FlasherParameters new_boot_parameters(const UpdateRequest& request) {
-  const int dt = product_of(request).device_type;
   auto p = common_parameters(request);
   auto finish = [](FlasherJob& job) {
     set_css_wid(job, "0x07A00", "0x02", "0x07810", "0x02");
@@ -218,18 +191,7 @@ FlasherParameters new_boot_parameters(const UpdateRequest& request) {
     finish(f);
     p.Operations.push_back(f);
   }
-  if (request.options.project) {
-    auto c = bank_job(request, bank_file(request, dt == 31 ? "bank.bin" : "bank1.bin"), "0x07000");
-    c.Ope_GoToApp_After = flag(dt == 31);
-    finish(c);
-    p.Operations.push_back(c);
-    if (dt == 29) {
-      auto c2 = bank_job(request, bank_file(request, "bank2.bin"), "0x68800");
-      c2.Ope_GoToApp_After = "1";
-      finish(c2);
-      p.Operations.push_back(c2);
-    }
-  }
+  add_bank_jobs(request, p, finish);
   return p;
 }
 
@@ -247,12 +209,19 @@ std::string path_text(const fs::path& path) {
 }
 
 HandOff hand_off_of(int device_type) {
-  return one_of(device_type, {1, 2, 3, 5, 7, 14, 22, 23, 24}) ? HandOff::CommandLine : HandOff::ParameterFile;
+  const auto* product = app::find_product(device_type);
+  return product && !product->updater_takes_parameter_file() ? HandOff::CommandLine : HandOff::ParameterFile;
 }
 
 FlasherVariant flasher_variant_of(int device_type) {
-  if (device_type == 10 || device_type == 21) return FlasherVariant::MBus;
-  if (device_type == 29 || device_type == 31) return FlasherVariant::NewBoot;
+  const auto* product = app::find_product(device_type);
+  if (!product) return FlasherVariant::Main;
+  switch (product->caps.updater) {
+    case app::UpdaterKind::NetFlasherMBus: return FlasherVariant::MBus;
+    case app::UpdaterKind::NetFlasherNewBoot: return FlasherVariant::NewBoot;
+    case app::UpdaterKind::NetFlasher:
+    case app::UpdaterKind::CommandLine: break;
+  }
   return FlasherVariant::Main;
 }
 
@@ -273,7 +242,8 @@ fs::path updater_path(const fs::path& exe_dir, const app::CatalogEntry& product)
 }
 
 int Get_Map_Type_QAS(int device_type, const fs::path& file_pargen) {
-  if (device_type == 30 || device_type == 1018) return 1;
+  const auto* product = app::find_product(device_type);
+  if (product && product->caps.snmp_map == app::SnmpMap::AlwaysDynamic) return 1;
   // The same reading as the main window's Select_Type, so the firmware chosen here always matches
   // the SNMP steps the window offered.
   return app::Select_Type(file_pargen);
@@ -369,8 +339,8 @@ std::vector<UpdateImage> update_images(const UpdateRequest& request) {
   if (request.options.firmware)
     images.push_back({request.master_dir / ("sim" + std::string(product.model) + ".sim"), true});
   if (request.options.project) {
-    if (one_of(dt, {7, 14, 24})) {
-      for (const char* bank : {"bank1.bin", "bank2.bin"}) images.push_back({bank_file(request, bank), false});
+    if (updater_takes_bin_folder(product)) {
+      for (const auto& bank : product.caps.bank_files) images.push_back({bank_file(request, bank.name), false});
     } else {
       images.push_back({bank_file(request, "bank.bin"), false});
     }
@@ -406,7 +376,7 @@ std::vector<std::string> updater_arguments(const UpdateRequest& request) {
   args.push_back(path_text(request.master_dir / ("sim" + std::string(product.model) + ".sim")));
   // The DeviceNet, PROFIBUS, Modbus slave and DMX updaters take the bank; the NMEA 2000, J1939 and
   // CANopen ones take the folder and pick their banks from it.
-  if (one_of(dt, {7, 14, 24}))
+  if (updater_takes_bin_folder(product))
     args.push_back(path_text(request.project_dir / "bin"));
   else
     args.push_back(path_text(request.project_dir / "bin" / "bank.bin"));

@@ -50,7 +50,8 @@ std::filesystem::path updater_path(const std::filesystem::path& exe_dir, const a
 // A Windows program name turned into this platform's name ("Net_Flasher.exe" -> "Net_Flasher").
 std::string platform_program_name(std::string_view windows_name);
 
-// Map type for the "_FixMap" firmware choice: 1 for 30 and 1018 and when ParGen.xml is missing or
+// Map type for the "_FixMap" firmware choice: 1 for the products whose map is always the dynamic
+// one (the catalogue's SnmpMap::AlwaysDynamic) and when ParGen.xml is missing or
 // cannot be read; otherwise the integer text of SNMP_MapType (0 when missing or not a number).
 int Get_Map_Type_QAS(int device_type, const std::filesystem::path& file_pargen);
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/app/catalog.h"
+#include "core/params/key_names.h"
 #include "core/params/products.h"
 #include "core/params/validation.h"
 #include "gui/app/message_helper.h"
@@ -45,12 +46,12 @@ constexpr int kHeadHeight = 56;
 
 std::string std_key(std::string_view key) { return std::string(key); }
 
-bool is_pass_phrase(std::string_view key) { return key == "SNMP_VER3_AUTHORITY" || key == "SNMP_VER3_PRIVACY"; }
+bool is_pass_phrase(std::string_view key) { return key == params::key::SNMP_VER3_AUTHORITY || key == params::key::SNMP_VER3_PRIVACY; }
 
 // Keys whose change shows or hides fields.
 bool relayouts(std::string_view key) {
-  return key == params::kSnmpVersion || key == "SNMP_VER3_SECURITY_LEVEL" || key == "SNMP_VER3_PRIVACY_MODE" ||
-         key == "SNMP_MapType" || key == "SNMP_VER3_PRIVACY_HEX";
+  return key == params::kSnmpVersion || key == params::key::SNMP_VER3_SECURITY_LEVEL || key == params::key::SNMP_VER3_PRIVACY_MODE ||
+         key == params::key::SNMP_MapType || key == params::key::SNMP_VER3_PRIVACY_HEX;
 }
 
 }  // namespace
@@ -242,7 +243,7 @@ void TFParGen::connect_field(QWidget* field, const std::string& key) {
   } else if (auto* c = qobject_cast<QComboBox*>(field)) {
     connect(c, &QComboBox::currentIndexChanged, this, [this, key](int i) { field_changed(key, std::to_string(i)); });
   } else if (auto* t = qobject_cast<QCheckBox*>(field)) {
-    if (key == "PROFINET_AUTO_CALC_BYTE" && product_.mbus_byte_count) {
+    if (key == params::key::PROFINET_AUTO_CALC_BYTE && product_.mbus_byte_count) {
       connect(t, &QCheckBox::toggled, this, [this](bool on) {
         if (!loading_) auto_calc_clicked(on);
       });
@@ -269,8 +270,8 @@ void TFParGen::auto_calc_clicked(bool ticked) {
   const long long count = ticked ? params::Calcolate_Byte_Used_in_MBus_Configuration(state().files.File_M_Bus) : 0;
   const auto message = params::set_auto_calc(values_, ticked, count, state().Lang_Table);
   loading_ = true;
-  write_field("PROFINET_AUTO_CALC_BYTE");
-  write_field("PROFINET_NB_OUT");
+  write_field(params::key::PROFINET_AUTO_CALC_BYTE.str());
+  write_field(params::key::PROFINET_NB_OUT.str());
   loading_ = false;
   apply_limits();
   if (message) show_message(this, *message);
@@ -280,7 +281,7 @@ void TFParGen::working_mode_clicked(bool single_slave) {
   Is_Change = true;
   const auto message = params::set_working_mode(values_, single_slave, state().Lang_Table);
   loading_ = true;
-  write_field("Working_mode");
+  write_field(params::key::Working_mode.str());
   loading_ = false;
   if (message) show_message(this, *message);
 }
@@ -335,14 +336,14 @@ void TFParGen::apply_limits() {
     auto* e = qobject_cast<QLineEdit*>(field);
     if (!e) continue;
     int limit = 0;
-    if (key == "SNMP_VER3_PRIVACY")
+    if (key == params::key::SNMP_VER3_PRIVACY)
       limit = params::privacy_max_length(product_, values_);
     else if (const auto* def = params::find_key(key))
       limit = def->max_length;
     // Shortening the limit never cuts what the field holds.
     e->setMaxLength(limit > 0 ? std::max(limit, static_cast<int>(e->text().size())) : 32767);
   }
-  if (auto* nb_out = qobject_cast<QLineEdit*>(by_key_.count("PROFINET_NB_OUT") ? by_key_["PROFINET_NB_OUT"] : nullptr))
+  if (auto* nb_out = qobject_cast<QLineEdit*>(by_key_.count(params::key::PROFINET_NB_OUT.str()) ? by_key_[params::key::PROFINET_NB_OUT.str()] : nullptr))
     nb_out->setReadOnly(params::nb_out_read_only(product_, values_));
 }
 

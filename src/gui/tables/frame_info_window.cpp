@@ -114,8 +114,8 @@ void FrameInfoWindow::Set_Lang() {
   Btn_Cancel->setText(lang(receive ? 340 : 370));
   L_COB_ID->setText(lang(receive ? 341 : 371));
   L_Bytes->setText(lang(receive ? 342 : 372));
-  const int dt = state().device_type();
-  const bool snmp = dt == 15 || dt == 34;
+  // The frames' bytes go to the SNMP agent's objects, or to the PROFINET exchange area.
+  const bool snmp = state().product && state().product->caps.snmp_agent;
   const int of = receive ? (snmp ? 878 : 351) : (snmp ? 879 : 381);
   for (int k = 0; k < 8; ++k) {
     L_Byte[k]->setText(lang((receive ? 343 : 373) + k));

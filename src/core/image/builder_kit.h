@@ -1,0 +1,58 @@
+#pragma once
+// The pieces a family builder shares with the others: the writer that fills the general record
+// and the second processor's record alike, the address group of ParGen.xml, the SNMP agent keys
+// with their hexadecimal privacy pass phrase. The SNMP agent's object tables are in
+// snmp_tables.h; the build context, the reading of tables and strict numbers in build.h.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/image/general_block.h"
+#include "core/image/layout.h"
+#include "core/params/key_names.h"
+
+namespace gs::image {
+
+class BuildContext;
+class ParGenSource;
+struct ValueOrigin;
+
+// Writes a value into the general record and the second general record alike: a product with a
+// second processor gives it the same settings.
+struct RecordWriter {
+  Block& general;
+  Block& second;
+
+  // A fixed value, into both records.
+  void put(const FieldDef& field, std::uint64_t value);
+  // A value of the project: checked against its field once (a warning when it does not fit), then
+  // copied to the second record.
+  void put(BuildContext& ctx, const FieldDef& field, std::int64_t value, const ValueOrigin& origin);
+};
+
+// An address from four keys, one octet each (an octet keeps the low 8 bits of its key); a key that
+// is missing or not a number takes its octet of `defaults`.
+void put_address(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records, const FieldDef& field,
+                 const params::Key (&keys)[4], const Ip4& defaults);
+
+// The builder's own defaults of an address group (the communication window's are not the bank's).
+struct AddressDefaults {
+  Ip4 address;
+  Ip4 mask;
+  Ip4 gateway;
+};
+
+// An address group into the general block's address, mask and gateway fields; without the
+// group's gateway flag the gateway is 255.255.255.255 (no gateway).
+void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records,
+                       const params::AddressKeys& group, const AddressDefaults& defaults);
+
+// A privacy pass phrase written in hexadecimal: two characters per byte from the first one; a
+// pair that is not hexadecimal gives 0, a single last character is ignored.
+std::vector<std::uint8_t> decode_hex_pairs(std::string_view text);
+
+// The SNMP agent keys into the general block: the version flags and the SNMPv3 settings (offsets
+// 432, 488, 508, 524), then contact and location (456, 472).
+void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen);
+
+}  // namespace gs::image

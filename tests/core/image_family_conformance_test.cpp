@@ -1,0 +1,88 @@
+// What every family of the dispatch table owes the rest of the program, checked for every
+// product: a project builds (or says its family is not built yet), every bank file of the
+// product's row is written with its size, every general block is sealed with its checksum, and
+// the bank listing reads every file back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app/catalog.h"
+#include "core/image/bank_dump.h"
+#include "core/image/bank_writer.h"
+#include "core/image/families.h"
+#include "core/image/general_block.h"
+#include "image_support.h"
+
+namespace fs = std::filesystem;
+using gs::image::BuildOutcome;
+using gs::image::SectionKind;
+
+namespace {
+
+const fs::path kExample = fs::path(GS_FIXTURES_DIR) / ".." / ".." / "examples" / "can-snmp-34";
+
+struct Project {
+  const char* label;
+  bool with_example_files;
+};
+
+void check_product(const gs::app::CatalogEntry& product, const Project& project) {
+  const int dt = product.device_type;
+  gs::test::ImageProject p;
+  if (project.with_example_files)
+    for (const auto& entry : fs::directory_iterator(kExample))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), p.dir / entry.path().filename());
+
+  const auto& family = gs::image::family(product.caps.family);
+  const auto out = p.build(dt);
+  if (!family.build) {
+    ASSERT_EQ(out.status, BuildOutcome::Status::NotBuiltYet);
+    EXPECT_NE(out.error.text.find(std::string(family.name)), std::string::npos) << out.error.text;
+    EXPECT_NE(out.error.text.find("not built yet"), std::string::npos) << out.error.text;
+    return;
+  }
+  ASSERT_EQ(out.status, BuildOutcome::Status::Built) << out.error.text;
+
+  const auto written = gs::image::Write_Bank_Files(*p.image, dt, p.dir / "bin");
+  ASSERT_TRUE(written.ok) << written.error.text;
+  const auto files = gs::image::bank_files(dt);
+  ASSERT_EQ(written.files.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto& file = files[i];
+    SCOPED_TRACE(std::string(file.name));
+    EXPECT_EQ(written.files[i].name, file.name);
+    const std::size_t expected = file.fixed_length ? file.fixed_length : p.image->buffer(file.buffer).length();
+    const std::string bytes = gs::test::read_bytes(p.dir / "bin" / std::string(file.name));
+    EXPECT_EQ(bytes.size(), expected);
+    EXPECT_EQ(written.files[i].size, expected);
+
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    for (const auto& section : family.sections(dt, file.name)) {
+      if (section.kind != SectionKind::GeneralBlock && section.kind != SectionKind::SecondGeneralBlock) continue;
+      ASSERT_GE(data.size(), section.offset + gs::image::General_Block_Size);
+      const auto block = data.subspan(section.offset, gs::image::General_Block_Size);
+      EXPECT_EQ(gs::test::u32_at(block, gs::image::Block_Checksum_Offset), gs::image::Block_Checksum(block));
+      if (section.kind == SectionKind::GeneralBlock) {
+        EXPECT_EQ(gs::test::u16_at(block, gs::image::gb::Service_Port_1.offset), product.caps.service_port)
+            << "the updater knocks at the port the gateway listens on";
+      }
+    }
+    const auto listing = gs::image::dump_bank(data, file.name, dt);
+    EXPECT_EQ(listing.status, gs::image::DumpOutcome::Status::Listed) << listing.error.text;
+    EXPECT_FALSE(listing.text.empty());
+  }
+}
+
+}  // namespace
+
+TEST(FamilyConformance, EveryProductBuildsWritesAndListsItsBanks) {
+  ASSERT_TRUE(fs::is_directory(kExample)) << kExample;
+  for (const Project project : {Project{"a project without files", false}, Project{"the example project", true}}) {
+    for (const auto& product : gs::app::catalog()) {
+      SCOPED_TRACE(std::string(project.label) + ", DeviceType " + std::to_string(product.device_type));
+      check_product(product, project);
+    }
+  }
+}
