@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
   gs::project::AppState state = gs::project::start_up(gs::app::product(34), dir.path().toStdString());
 
   constexpr int rows = 1024;
-  std::vector<gs::util::GridColumn> columns = {
-      {ColumnKind::Text},     {ColumnKind::ComboList}, {ColumnKind::Text},     {ColumnKind::Text},
-      {ColumnKind::ComboEdit}, {ColumnKind::CheckBox},  {ColumnKind::ReadOnly}, {ColumnKind::Text},
-      {ColumnKind::Text},     {ColumnKind::Text, true}};
+  std::vector<gs::util::GridColumn> columns = {{ColumnKind::Text},      {ColumnKind::ComboList}, {ColumnKind::Text},
+                                               {ColumnKind::Text},      {ColumnKind::ComboEdit}, {ColumnKind::CheckBox},
+                                               {ColumnKind::ReadOnly},  {ColumnKind::Text},      {ColumnKind::Text},
+                                               {ColumnKind::Text, true}};
   gs::util::GridTable table(rows + 1, columns);
   std::vector<gs::gui::GridColumnView> views;
   for (int c = 1; c <= 10; ++c)

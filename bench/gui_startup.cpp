@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   std::sort(times.begin(), times.end());
   std::printf("start-up of product %d, main() to main window painted, %ld other windows created\n",
               GATESMITH_BUILD_DEVICE_TYPE, windows);
-  std::printf("median %.1f ms   best %.1f ms   worst %.1f ms   (%d runs, QT_QPA_PLATFORM=%s)\n", times[times.size() / 2],
-              times.front(), times.back(), runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+  std::printf("median %.1f ms   best %.1f ms   worst %.1f ms   (%d runs, QT_QPA_PLATFORM=%s)\n",
+              times[times.size() / 2], times.front(), times.back(), runs,
+              qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
   return 0;
 }

@@ -92,16 +92,20 @@ int main(int argc, char** argv) {
     Figures& a = i == 0 ? warm_up : f_frames;
     Figures& b = i == 0 ? warm_up : f_info;
     Figures& c = i == 0 ? warm_up : f_snmp;
-    if (!run_once(frames, frames.Btn_OK, [&] { frames.grid(0)->viewport()->repaint(); }, a) ||
+    if (!run_once(
+            frames, frames.Btn_OK, [&] { frames.grid(0)->viewport()->repaint(); }, a) ||
         frames.model().content_rows(0) != 500) {
       std::fprintf(stderr, "Receive CAN Frames did not close with OK on 500 frames\n");
       return 1;
     }
-    if (!run_once(info, info.Btn_OK, [&] { info.repaint(); }, b) || info.info().entries.size() != 500) {
+    if (!run_once(
+            info, info.Btn_OK, [&] { info.repaint(); }, b) ||
+        info.info().entries.size() != 500) {
       std::fprintf(stderr, "Receive CAN Frames Info did not close with OK on 500 frames\n");
       return 1;
     }
-    if (!run_once(snmp, snmp.Btn_OK, [&] { snmp.ACG_SNMP_Read()->viewport()->repaint(); }, c) ||
+    if (!run_once(
+            snmp, snmp.Btn_OK, [&] { snmp.ACG_SNMP_Read()->viewport()->repaint(); }, c) ||
         snmp.model().content_rows(1) != 256) {
       std::fprintf(stderr, "Set SNMP Trap Access did not close with OK on 2 x 256 objects\n");
       return 1;

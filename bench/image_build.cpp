@@ -47,25 +47,27 @@ std::string attr(const char* name, const std::string& value) { return std::strin
 void write_maximal_project(const fs::path& dir) {
   fs::create_directories(dir);
   const std::string v = "<!--SW_VERSION = 1.000-->";
-  write(dir / "ParGen.xml",
-        "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0</PROFINET_IP3>"
-        "<PROFINET_IP4>5</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
-        "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>192</PROFINET_GAT1>"
-        "<PROFINET_GAT2>168</PROFINET_GAT2><PROFINET_GAT3>0</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
-        "<PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_PORT>2000</PROFINET_PORT><PROFINET_NAME_STA>bench</PROFINET_NAME_STA>"
-        "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
-        "<SNMP_VER3_USER>user</SNMP_VER3_USER><SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
-        "<SNMP_VER3_AUTHORITY>authpass</SNMP_VER3_AUTHORITY><SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
-        "<SNMP_VER3_PRIVACY>0011223344556677</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
-        "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><PROFINET_SEND_BACK_CAN_MESS>0</PROFINET_SEND_BACK_CAN_MESS>"
-        "<PROFINET_SEND_REPLAY_TUNNEL_PORT>0</PROFINET_SEND_REPLAY_TUNNEL_PORT><SNMP_AUX_INT_DIM>0</SNMP_AUX_INT_DIM>"
-        "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>" + v);
+  write(
+      dir / "ParGen.xml",
+      "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0</PROFINET_IP3>"
+      "<PROFINET_IP4>5</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
+      "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>192</PROFINET_GAT1>"
+      "<PROFINET_GAT2>168</PROFINET_GAT2><PROFINET_GAT3>0</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
+      "<PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_PORT>2000</PROFINET_PORT><PROFINET_NAME_STA>bench</PROFINET_NAME_STA>"
+      "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>0</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
+      "<SNMP_VER3_USER>user</SNMP_VER3_USER><SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+      "<SNMP_VER3_AUTHORITY>authpass</SNMP_VER3_AUTHORITY><SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
+      "<SNMP_VER3_PRIVACY>0011223344556677</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
+      "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><PROFINET_SEND_BACK_CAN_MESS>0</PROFINET_SEND_BACK_CAN_MESS>"
+      "<PROFINET_SEND_REPLAY_TUNNEL_PORT>0</PROFINET_SEND_REPLAY_TUNNEL_PORT><SNMP_AUX_INT_DIM>0</SNMP_AUX_INT_DIM>"
+      "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>" +
+          v);
   std::string rec, send, info;
   for (int i = 0; i < 512; ++i) {
     char id[16];
     std::snprintf(id, sizeof id, "0x%08X", 0x18FF0000 + i);
-    rec += "<row" + attr("Cob_Id", id) + attr("Type", "2.0B (29 bits)") +
-           attr("Dimension", "8") + attr("TimeOut", "1000") + attr("Mnemonic", "receive frame " + std::to_string(i)) + "/>";
+    rec += "<row" + attr("Cob_Id", id) + attr("Type", "2.0B (29 bits)") + attr("Dimension", "8") +
+           attr("TimeOut", "1000") + attr("Mnemonic", "receive frame " + std::to_string(i)) + "/>";
     send += "<row" + attr("Cob_Id", std::to_string(i)) + attr("Type", "2.0A (11 bits)") + attr("Dimension", "8") +
             attr("Send_Type", i % 2 ? "On Timer" : "On Data Change") + attr("Timer_Send", "100") +
             attr("Mnemonic", "send frame " + std::to_string(i)) + "/>";
@@ -73,20 +75,24 @@ void write_maximal_project(const fs::path& dir) {
     for (int k = 1; k <= 8; ++k) info += attr(("B" + std::to_string(k)).c_str(), std::to_string((i * 2 + k) % 1024));
     info += "/>";
   }
-  write(dir / "CAN_Rec_Frames.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + rec + "</Receive_Frames></PROFINET_to_Receive_CAN>" + v);
-  write(dir / "CAN_Send_Frames.xml", "<PROFINET_to_Send_CAN><Send_Frames>" + send + "</Send_Frames></PROFINET_to_Send_CAN>" + v);
+  write(dir / "CAN_Rec_Frames.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>" + rec + "</Receive_Frames></PROFINET_to_Receive_CAN>" + v);
+  write(dir / "CAN_Send_Frames.xml",
+        "<PROFINET_to_Send_CAN><Send_Frames>" + send + "</Send_Frames></PROFINET_to_Send_CAN>" + v);
   write(dir / "CAN_Rec_Info.xml", "<Receive_Frames_Info>" + info + "</Receive_Frames_Info>" + v);
   write(dir / "CAN_Send_Info.xml", "<Send_Frames_Info>" + info + "</Send_Frames_Info>" + v);
   std::string reads, writes;
   for (int i = 0; i < 256; ++i) {
-    reads += "<row" + attr("Enable", "Y") + attr("Community_Name", "public") + attr("Type", "Int") + attr("On_Change", "Y") +
-             attr("On_Command", "N") + attr("On_Timer", "Y") + attr("Time", "5000") + attr("Position", std::to_string(i * 4)) +
-             attr("Bit", "0") + attr("NumBits", "16") + attr("Description", "read" + std::to_string(i)) +
+    reads += "<row" + attr("Enable", "Y") + attr("Community_Name", "public") + attr("Type", "Int") +
+             attr("On_Change", "Y") + attr("On_Command", "N") + attr("On_Timer", "Y") + attr("Time", "5000") +
+             attr("Position", std::to_string(i * 4)) + attr("Bit", "0") + attr("NumBits", "16") +
+             attr("Description", "read" + std::to_string(i)) +
              attr("IP_Address", "192.168.1." + std::to_string(i % 250 + 1)) + attr("Conversion", "None") +
              attr("Mnemonic", "read object") + "/>";
     writes += "<row" + attr("Enable", "Y") + attr("Community_Name", "private") + attr("Type", "String") +
               attr("Position", std::to_string(i * 4)) + attr("Bit", "0") + attr("NumBits", "4") +
-              attr("Description", "write" + std::to_string(i)) + attr("Conversion", "None") + attr("Mnemonic", "write object") + "/>";
+              attr("Description", "write" + std::to_string(i)) + attr("Conversion", "None") +
+              attr("Mnemonic", "write object") + "/>";
   }
   write(dir / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + reads + "</SNMP_Trap_Read><SNMP_Trap_Write>" + writes +
                                    "</SNMP_Trap_Write></SNMP_Trap>" + v);
@@ -177,10 +183,17 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRuns; ++i) {
     const double c0 = thread_cpu_us();
     std::size_t rows = 0;
-    rows += gs::tables::read_table_file(gs::tables::can_rec_frames_schema(), files.File_CAN_Rec_Frames).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_rec_info_schema(), files.File_CAN_Rec_Info).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_send_frames_schema(), files.File_CAN_Send_Frames).section(0).rows.size();
-    rows += gs::tables::read_table_file(gs::tables::can_send_info_schema(), files.File_CAN_Send_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_rec_frames_schema(), files.File_CAN_Rec_Frames)
+                .section(0)
+                .rows.size();
+    rows +=
+        gs::tables::read_table_file(gs::tables::can_rec_info_schema(), files.File_CAN_Rec_Info).section(0).rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_frames_schema(), files.File_CAN_Send_Frames)
+                .section(0)
+                .rows.size();
+    rows += gs::tables::read_table_file(gs::tables::can_send_info_schema(), files.File_CAN_Send_Info)
+                .section(0)
+                .rows.size();
     rows += gs::tables::read_table_file(gs::tables::snmp_trap_schema(), files.File_SNMP_Trap).section(1).rows.size();
     const double c1 = thread_cpu_us();
     if (rows != 4 * 512 + 256) return 1;
@@ -201,10 +214,11 @@ int main(int argc, char** argv) {
               bc.median_us, bc.mean_us);
   std::printf("  of which the table reader alone (the five table files): min %.1f us, median %.1f us CPU\n", rc.min_us,
               rc.median_us);
-  std::printf("Write_Bank_Files (50 runs, 2 files, 59392 bytes): min %.1f us, median %.1f us, mean %.1f us\n",
-              w.min_us, w.median_us, w.mean_us);
+  std::printf("Write_Bank_Files (50 runs, 2 files, 59392 bytes): min %.1f us, median %.1f us, mean %.1f us\n", w.min_us,
+              w.median_us, w.mean_us);
 
-  fs::path cli = argc > 1 ? fs::path(argv[1]) : fs::path(argv[0]).parent_path() / ".." / "src" / "cli" / "gatesmith-cli";
+  fs::path cli = argc > 1 ? fs::path(argv[1])
+                          : fs::path(argv[0]).parent_path() / ".." / "src" / "cli" / "gatesmith-cli";
   std::error_code ec;
   if (!fs::exists(cli, ec)) {
     std::printf("gatesmith-cli not found at %s: process comparison skipped (pass its path as the argument)\n",
@@ -228,12 +242,14 @@ int main(int argc, char** argv) {
       fresh_p.push_back(fp);
     }
     const auto v = stats(version_p), bp = stats(build_p), fp = stats(fresh_p);
-    std::printf("gatesmith-cli --version  (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses, v.min_us,
-                v.median_us, v.mean_us);
-    std::printf("gatesmith-cli build      (%d processes, replacing the banks of the build before): min %.0f us, median %.0f us, mean %.0f us\n",
-                kProcesses, bp.min_us, bp.median_us, bp.mean_us);
-    std::printf("gatesmith-cli build      (%d processes, into an empty bin folder): min %.0f us, median %.0f us, mean %.0f us\n",
-                kProcesses, fp.min_us, fp.median_us, fp.mean_us);
+    std::printf("gatesmith-cli --version  (%d processes): min %.0f us, median %.0f us, mean %.0f us\n", kProcesses,
+                v.min_us, v.median_us, v.mean_us);
+    std::printf(
+        "gatesmith-cli build      (%d processes, replacing the banks of the build before): min %.0f us, median %.0f us, mean %.0f us\n",
+        kProcesses, bp.min_us, bp.median_us, bp.mean_us);
+    std::printf(
+        "gatesmith-cli build      (%d processes, into an empty bin folder): min %.0f us, median %.0f us, mean %.0f us\n",
+        kProcesses, fp.min_us, fp.median_us, fp.mean_us);
     std::printf("build / --version: %.2fx by median, %.2fx by min (goal <= 1.5x); into an empty bin: %.2fx by median\n",
                 bp.median_us / v.median_us, bp.min_us / v.min_us, fp.median_us / v.median_us);
   }

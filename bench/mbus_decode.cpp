@@ -81,8 +81,8 @@ void bench_long_telegram(std::size_t records, const gs::mbus::DecodeOptions& opt
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
-  const std::filesystem::path folder =
-      argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path(GS_FIXTURES_DIR) / "mbus" / "meters";
+  const std::filesystem::path folder = argc > 2 ? std::filesystem::path(argv[2])
+                                                : std::filesystem::path(GS_FIXTURES_DIR) / "mbus" / "meters";
   const auto telegrams = load_telegrams(folder);
   if (telegrams.empty()) {
     std::fprintf(stderr, "no telegrams in %s\n", folder.string().c_str());

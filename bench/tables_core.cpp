@@ -75,38 +75,44 @@ int main(int argc, char** argv) {
     if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
     const auto path = files.*row.member;
     const auto env = row.env_of(34, files);
-    report(std::string(row.name()).c_str(), [&](Phases& p) {
-      auto t = Clock::now();
-      TableModel model(row.schema(), env);
-      load_table(model, path);
-      p.load = since(t);
-      t = Clock::now();
-      const bool ok = model.content_rows(0) > 0 && !row.schema().check(model, texts);
-      p.check = since(t);
-      t = Clock::now();
-      const auto text = table_to_xml(model);
-      p.serialize = since(t);
-      t = Clock::now();
-      const bool written = gs::util::write_file_atomic(path, text).empty();
-      p.write = since(t);
-      return ok && written;
-    }, rounds);
+    report(
+        std::string(row.name()).c_str(),
+        [&](Phases& p) {
+          auto t = Clock::now();
+          TableModel model(row.schema(), env);
+          load_table(model, path);
+          p.load = since(t);
+          t = Clock::now();
+          const bool ok = model.content_rows(0) > 0 && !row.schema().check(model, texts);
+          p.check = since(t);
+          t = Clock::now();
+          const auto text = table_to_xml(model);
+          p.serialize = since(t);
+          t = Clock::now();
+          const bool written = gs::util::write_file_atomic(path, text).empty();
+          p.write = since(t);
+          return ok && written;
+        },
+        rounds);
   }
-  report("CAN receive info (500 frames)", [&](Phases& p) {
-    auto t = Clock::now();
-    const auto info = load_frame_info(InfoSide::Receive, 1024, files.File_CAN_Rec_Frames, files.File_CAN_Rec_Info);
-    p.load = since(t);
-    t = Clock::now();
-    const bool ok = info.entries.size() == 500 && !Controlla_dati(info, texts);
-    p.check = since(t);
-    t = Clock::now();
-    const auto text = frame_info_to_xml(info, 34);
-    p.serialize = since(t);
-    t = Clock::now();
-    const bool written = gs::util::write_file_atomic(files.File_CAN_Rec_Info, text).empty();
-    p.write = since(t);
-    return ok && written;
-  }, rounds);
+  report(
+      "CAN receive info (500 frames)",
+      [&](Phases& p) {
+        auto t = Clock::now();
+        const auto info = load_frame_info(InfoSide::Receive, 1024, files.File_CAN_Rec_Frames, files.File_CAN_Rec_Info);
+        p.load = since(t);
+        t = Clock::now();
+        const bool ok = info.entries.size() == 500 && !Controlla_dati(info, texts);
+        p.check = since(t);
+        t = Clock::now();
+        const auto text = frame_info_to_xml(info, 34);
+        p.serialize = since(t);
+        t = Clock::now();
+        const bool written = gs::util::write_file_atomic(files.File_CAN_Rec_Info, text).empty();
+        p.write = since(t);
+        return ok && written;
+      },
+      rounds);
 
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

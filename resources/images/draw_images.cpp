@@ -100,7 +100,10 @@ QImage options_icon(int size) {
     const double r = (i % 2 == 0) ? size * 0.44 : size * 0.34;
     const QPointF p0(c.x() + r * std::cos(a0), c.y() + r * std::sin(a0));
     const QPointF p1(c.x() + r * std::cos(a1), c.y() + r * std::sin(a1));
-    if (i == 0) gear.moveTo(p0); else gear.lineTo(p0);
+    if (i == 0)
+      gear.moveTo(p0);
+    else
+      gear.lineTo(p0);
     gear.lineTo(p1);
   }
   gear.closeSubpath();
@@ -211,7 +214,8 @@ int main(int argc, char** argv) {
   save(flag_stripes({Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, false), "flags/Deutsch.png");
   save(flag_stripes({QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}, true), "flags/Italiano.png");
   save(flag_stripes({QColor(0, 85, 164), Qt::white, QColor(239, 65, 53)}, true), "flags/Francais.png");
-  save(flag_stripes({QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27)}, false, {1, 2, 1}), "flags/Espanol.png");
+  save(flag_stripes({QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27)}, false, {1, 2, 1}),
+       "flags/Espanol.png");
   save(flag_stripes({QColor(174, 28, 40), Qt::white, QColor(33, 70, 139)}, false), "flags/Nederlands.png");
   save(flag_stripes({Qt::white, QColor(220, 20, 60)}, false), "flags/Polski.png");
   return ok ? 0 : 1;

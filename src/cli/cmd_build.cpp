@@ -55,7 +55,7 @@ int run_build(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (parsed->has("--strict") && !built.warnings.empty()) {
     err << "gatesmith-cli build: --strict: " << built.warnings.size()
-              << (built.warnings.size() == 1 ? " warning" : " warnings") << "; no bank file was written.\n";
+        << (built.warnings.size() == 1 ? " warning" : " warnings") << "; no bank file was written.\n";
     return 1;
   }
   const auto written = image::Write_Bank_Files(*image, device_type, project / "bin");

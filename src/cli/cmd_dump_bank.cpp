@@ -37,7 +37,8 @@ int run_dump_bank(const std::vector<std::string>& args, std::ostream& out, std::
   }
   const auto& content = read.content;
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-  const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type, parsed->has("--show-secrets"));
+  const auto dump = image::dump_bank(bytes, file.filename().string(), product->device_type,
+                                     parsed->has("--show-secrets"));
   if (dump.status != image::DumpOutcome::Status::Listed) return usage_error(err, "dump-bank", dump.error.text);
   out << dump.text;
   return 0;

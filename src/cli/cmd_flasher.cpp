@@ -53,8 +53,9 @@ int run_flasher(const std::vector<std::string>& args, std::ostream& out, std::os
   const fs::path exe_dir = fs::absolute(exe_dir_of(*parsed), ec);
   const auto project_dir = project_folder(parsed->positionals[0], exe_dir);
   if (!project_dir)
-    return usage_error(err, "flasher", "no configuration \"" + parsed->positionals[0] + "\" in " +
-                                      (exe_dir / "PROJECTS").string() + " and no such folder");
+    return usage_error(err, "flasher",
+                       "no configuration \"" + parsed->positionals[0] + "\" in " + (exe_dir / "PROJECTS").string() +
+                           " and no such folder");
 
   update::UpdateRequest request;
   request.product = product;

@@ -34,8 +34,9 @@ int run_mib(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const auto* product = product_of(*parsed, err);
   if (!product) return kExitUsage;
   if (!product->has_step(app::Step::SNMP_MIB))
-    return usage_error(err, "mib", "product " + std::to_string(product->device_type) + " (" +
-                                  std::string(product->sw_code) + ") has no SNMP MIB step");
+    return usage_error(err, "mib",
+                       "product " + std::to_string(product->device_type) + " (" + std::string(product->sw_code) +
+                           ") has no SNMP MIB step");
   const std::filesystem::path project = parsed->positionals[0];
   std::error_code ec;
   if (!std::filesystem::is_directory(project, ec))

@@ -37,14 +37,9 @@ int run_ping(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const auto result = update::ping_device(parsed->positionals[0]);
   switch (result.status) {
-    case update::PingStatus::Found:
-      out << texts.text(82) << '\n';
-      return 0;
-    case update::PingStatus::NotFound:
-      out << texts.text(83) << '\n';
-      return 1;
-    case update::PingStatus::Error:
-      break;
+    case update::PingStatus::Found: out << texts.text(82) << '\n'; return 0;
+    case update::PingStatus::NotFound: out << texts.text(83) << '\n'; return 1;
+    case update::PingStatus::Error: break;
   }
   out << texts.text(84) << '\n';
   err << "gatesmith-cli ping: " << result.error << "\n";

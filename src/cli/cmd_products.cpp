@@ -20,8 +20,8 @@ int run_products(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!parsed->positionals.empty())
     return usage_error(err, "products", "unexpected argument " + parsed->positionals[0]);
   for (const auto& p : app::catalog())
-    out << p.device_type << '\t' << p.model << '\t' << p.sw_code << '\t' << p.sw_version << '\t' << p.sw_title
-              << '\t' << p.sw_desc << '\n';
+    out << p.device_type << '\t' << p.model << '\t' << p.sw_code << '\t' << p.sw_version << '\t' << p.sw_title << '\t'
+        << p.sw_desc << '\n';
   return 0;
 }
 

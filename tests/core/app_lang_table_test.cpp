@@ -23,7 +23,7 @@ TEST(LangTable, EnglishDefaults) {
 TEST(LangTable, LineRules) {
   struct Case {
     const char* line;
-    int index;         // -1: the line is ignored
+    int index;  // -1: the line is ignored
     const char* text;
   };
   const Case cases[] = {
@@ -39,7 +39,9 @@ TEST(LangTable, LineRules) {
       {"STR5 x", -1, ""},
       {"STRx = y", -1, ""},
       {"STR3 = \xC2\xB6  Step \xC2\xB6", 3, "  Step "},
-      {"STR3 = a\xC2\xB6" "b", 3, "a"},
+      {"STR3 = a\xC2\xB6"
+       "b",
+       3, "a"},
       {"\tSTR 7 = seven\r", 7, "seven"},
   };
   for (const auto& c : cases) {
@@ -66,7 +68,9 @@ TEST(LangTable, FileEncodingsAndDuplicates) {
     utf16.push_back('\0');
   }
   gs::test::write_bytes(dir / "LANGUAGE" / "Deutsch.lng", utf16);
-  gs::test::write_bytes(dir / "LANGUAGE" / "Utf8.lng", "\xEF\xBB\xBFSTR0 = D\xC3\xA9" "but\n");
+  gs::test::write_bytes(dir / "LANGUAGE" / "Utf8.lng",
+                        "\xEF\xBB\xBFSTR0 = D\xC3\xA9"
+                        "but\n");
 
   std::string name = "Italiano";
   auto t = gs::app::build_lang_table(dir / "LANGUAGE", name);
@@ -81,7 +85,9 @@ TEST(LangTable, FileEncodingsAndDuplicates) {
 
   name = "Utf8";
   t = gs::app::build_lang_table(dir / "LANGUAGE", name);
-  EXPECT_EQ(t[0], "D\xC3\xA9" "but");
+  EXPECT_EQ(t[0],
+            "D\xC3\xA9"
+            "but");
 }
 
 TEST(LangTable, MissingLanguageFallsBackToEnglish) {

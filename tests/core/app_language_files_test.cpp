@@ -12,7 +12,8 @@ TEST(LanguageFiles, ListedSortedWithoutLetterCaseSkippingFoldersAndReadOnlyFiles
   fs::create_directories(dir / "Folder.lng");
   gs::test::write_bytes(dir / "Locked.lng", "x");
   fs::permissions(dir / "Locked.lng", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(gs::app::language_names(dir.path()), (std::vector<std::string>{"Deutsch", "english", "Italiano", "polski"}));
+  EXPECT_EQ(gs::app::language_names(dir.path()),
+            (std::vector<std::string>{"Deutsch", "english", "Italiano", "polski"}));
   EXPECT_TRUE(gs::app::language_names(dir / "missing").empty());
 }
 
@@ -34,8 +35,8 @@ TEST(LanguageFiles, ConnectionEnabling) {
   struct Case {
     bool internet, update, update_box, check_button;
   };
-  const Case cases[] = {{true, true, true, true}, {true, false, true, false}, {false, true, false, false},
-                        {false, false, false, false}};
+  const Case cases[] = {
+      {true, true, true, true}, {true, false, true, false}, {false, true, false, false}, {false, false, false, false}};
   for (const auto& c : cases) {
     const auto e = gs::app::connection_enabling(c.internet, c.update);
     EXPECT_EQ(e.update_box, c.update_box);

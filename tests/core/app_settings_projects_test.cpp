@@ -55,7 +55,14 @@ TEST(SettingsFile, WritesEveryValueAndReadsItBack) {
             "</enable_internet><enable_update>0</enable_update><enable_jump_field_tables>0"
             "</enable_jump_field_tables><Double_Click_Auto_Size>0</Double_Click_Auto_Size></lastinternet>"
             "</Conf_Settings>");
-  Settings s{"Impianto \xC3\xA8", "1.2.3.4", "Fran\xC3\xA7" "ais", false, true, true, false};
+  Settings s{"Impianto \xC3\xA8",
+             "1.2.3.4",
+             "Fran\xC3\xA7"
+             "ais",
+             false,
+             true,
+             true,
+             false};
   ASSERT_EQ(gs::app::save_settings(file, s), "");
   EXPECT_EQ(gs::app::load_settings(file), s);
   EXPECT_NE(gs::app::save_settings(dir / "no-such-folder" / "Gatesmith.xml", s), "");
@@ -80,8 +87,8 @@ TEST(Projects, CreateChecksNamesInOrder) {
   EXPECT_EQ(error_of("Plant North"), 0);  // a blank inside is kept as typed
   // Names that would leave PROJECTS, or that begin or end with a blank (they look like another
   // name, or like nothing, in every list), are refused and create nothing.
-  for (const char* bad : {"..", ".", "../escape", "a/b", "a\\b", "/tmp/abs", "C:evil", " Plant ", " x", "x ", "\tx",
-                          "x\n"}) {
+  for (const char* bad :
+       {"..", ".", "../escape", "a/b", "a\\b", "/tmp/abs", "C:evil", " Plant ", " x", "x ", "\tx", "x\n"}) {
     EXPECT_EQ(error_of(bad), 43) << bad;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
@@ -117,7 +124,8 @@ TEST(Projects, SetFilesPerProduct) {
   EXPECT_EQ(gs::tables::Set_Files(2004, p).File_ModbusM_SetAccess, p / "ModbusM_SetAccess.xml");
   EXPECT_EQ(gs::tables::Set_Files(33, p).File_NodeGuard, p / "NodeGuard.xml");
   EXPECT_TRUE(gs::tables::Set_Files(34, fs::path{}).File_ParGen.empty());
-  EXPECT_EQ(gs::tables::project_file_names(10), (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
+  EXPECT_EQ(gs::tables::project_file_names(10),
+            (std::vector<std::string_view>{"ParGen.xml", "M_Bus.xml", "SNMP_Trap.xml"}));
 }
 
 TEST(Projects, SelectTypeFromParGen) {

@@ -11,9 +11,12 @@ TEST(VersionCheck, VersionNumberOfTexts) {
     std::optional<int> number;
   };
   const Case cases[] = {
-      {"1.000", 1000},       {"VER. 1.203", 1203},  {"VER.  1.203 ", 1203}, {"1.001", 1001},
-      {"9.999", 9999},       {"1.0012", 1001},      {"1-203", 1203},        // the point is skipped unchecked
-      {"1.20", std::nullopt}, {"", std::nullopt},    {"VER. ", std::nullopt}, {"VER. a.bcd", std::nullopt},
+      {"1.000", 1000},         {"VER. 1.203", 1203},
+      {"VER.  1.203 ", 1203},  {"1.001", 1001},
+      {"9.999", 9999},         {"1.0012", 1001},
+      {"1-203", 1203},  // the point is skipped unchecked
+      {"1.20", std::nullopt},  {"", std::nullopt},
+      {"VER. ", std::nullopt}, {"VER. a.bcd", std::nullopt},
       {"1.2x3", std::nullopt}, {"VER.1.203", std::nullopt},  // no blank: "VER.1" is read
   };
   for (const auto& c : cases) EXPECT_EQ(version_number(c.text), c.number) << '"' << c.text << '"';
@@ -40,5 +43,6 @@ TEST(VersionCheck, AnswerAgainstLocalVersion) {
       {"<html>Not Found</html>", "1.000", false},
       {"VER. 2.000", "garbage", false},  // the local version must be a number as well
   };
-  for (const auto& c : cases) EXPECT_EQ(Check_Version(c.answer, c.local), c.newer) << '"' << c.answer << "\" vs " << c.local;
+  for (const auto& c : cases)
+    EXPECT_EQ(Check_Version(c.answer, c.local), c.newer) << '"' << c.answer << "\" vs " << c.local;
 }

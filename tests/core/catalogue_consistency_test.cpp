@@ -82,8 +82,8 @@ TEST(CatalogueConsistency, FlashJobsWriteTheProductsOwnBanks) {
     std::map<Processor, std::size_t> last_job;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const auto& j = jobs[i];
-      const bool written =
-          std::any_of(caps.bank_files.begin(), caps.bank_files.end(), [&](const auto& f) { return f.name == j.file; });
+      const bool written = std::any_of(caps.bank_files.begin(), caps.bank_files.end(),
+                                       [&](const auto& f) { return f.name == j.file; });
       EXPECT_TRUE(written) << j.file << " is flashed but not written";
       flashed.insert(j.file);
       EXPECT_TRUE(places.insert({j.processor, j.start_address}).second) << "two jobs at one address";
@@ -139,13 +139,11 @@ TEST(CatalogueConsistency, SnmpCapabilitiesAgreeWithStepsAndParameters) {
     // a constant "1" (the dynamic map), or not at all.
     const auto* params = gs::params::find_params(p.device_type);
     ASSERT_NE(params, nullptr);
-    const auto use =
-        std::find_if(params->keys.begin(), params->keys.end(), [](const auto& k) { return k.key == "SNMP_MapType"; });
+    const auto use = std::find_if(params->keys.begin(), params->keys.end(),
+                                  [](const auto& k) { return k.key == "SNMP_MapType"; });
     const bool has_map_key = use != params->keys.end();
     switch (caps.snmp_map) {
-      case SnmpMap::None:
-        EXPECT_FALSE(has_map_key);
-        break;
+      case SnmpMap::None: EXPECT_FALSE(has_map_key); break;
       case SnmpMap::Chosen:
         ASSERT_TRUE(has_map_key);
         EXPECT_FALSE(use->fixed);

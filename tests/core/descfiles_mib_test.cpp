@@ -35,16 +35,21 @@ TEST(MibObjects, EnabledRowsKindsAndNames) {
 
   const auto lines = mib_lines(o);
   const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
-  EXPECT_TRUE(has("temp1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"temp1\" "
-                  "::= { bufferinval 1 }"));
-  EXPECT_TRUE(has("name2 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
-                  "\"name2\" ::= { bufferinval 2 }"));
-  EXPECT_TRUE(has("bufferinval3 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"\" "
-                  "::= { bufferinval 3 }"));
-  EXPECT_TRUE(has("trapval3 NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"\" "
-                  "::= { trapsval 3 }"));
-  EXPECT_TRUE(has("trapval4 NOTIFICATION-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
-                  "DESCRIPTION \"\" ::= { trapsval 4 }"));
+  EXPECT_TRUE(
+      has("temp1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"temp1\" "
+          "::= { bufferinval 1 }"));
+  EXPECT_TRUE(
+      has("name2 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
+          "\"name2\" ::= { bufferinval 2 }"));
+  EXPECT_TRUE(
+      has("bufferinval3 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"\" "
+          "::= { bufferinval 3 }"));
+  EXPECT_TRUE(
+      has("trapval3 NOTIFICATION-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"\" "
+          "::= { trapsval 3 }"));
+  EXPECT_TRUE(
+      has("trapval4 NOTIFICATION-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current "
+          "DESCRIPTION \"\" ::= { trapsval 4 }"));
   for (const auto& l : lines) EXPECT_EQ(l.find("off1"), std::string::npos) << l;
   // An empty write table: the bufferoutval line is followed directly by the traps line.
   const auto at = std::find(lines.begin(), lines.end(), " bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
@@ -87,20 +92,26 @@ TEST(MibModule, FixedLinesExactly) {
       {25, "\t\"First draft\""},
       {26, "    ::= { norvia 2 }"},
       {27, "norvia          OBJECT IDENTIFIER ::= { enterprises 32473 }"},
-      {31, "hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= "
-           "{ data 1}"},
-      {32, "countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= "
-           "{ data 2}"},
-      {33, "countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  DESCRIPTION \"\" ::= "
-           "{ data 3}"},
-      {35, "bufferinblk1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
-           "\"data block n.1\" ::= { bufferin 1 }"},
-      {42, "bufferinblk8 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
-           "\"data block n.8\" ::= { bufferin 8 }"},
+      {31,
+       "hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= "
+       "{ data 1}"},
+      {32,
+       "countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= "
+       "{ data 2}"},
+      {33,
+       "countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  DESCRIPTION \"\" ::= "
+       "{ data 3}"},
+      {35,
+       "bufferinblk1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
+       "\"data block n.1\" ::= { bufferin 1 }"},
+      {42,
+       "bufferinblk8 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION "
+       "\"data block n.8\" ::= { bufferin 8 }"},
       {43, " bufferinval OBJECT IDENTIFIER::= { bufferin 9 }"},
       {44, "bufferout OBJECT IDENTIFIER::= { data 5 }"},
-      {45, "bufferoutblk1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION "
-           "\"data block n.1\" ::= { bufferout 1 }"},
+      {45,
+       "bufferoutblk1 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION "
+       "\"data block n.1\" ::= { bufferout 1 }"},
       {53, " bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }"},
       {54, "traps OBJECT IDENTIFIER::= { application 2 }"},
       {55, " trapsval OBJECT IDENTIFIER::= { traps 1 }"},
@@ -113,7 +124,10 @@ TEST(MibModule, FixedLinesExactly) {
 TEST(MibModule, WrittenInWindows1252WithCrLfAfterEveryLine) {
   gs::test::TempDir dir;
   MibObjects o;
-  o.read.push_back({"caf\xC3\xA9" "\xE4\xB8\xAD", true});
+  o.read.push_back(
+      {"caf\xC3\xA9"
+       "\xE4\xB8\xAD",
+       true});
   ASSERT_EQ(write_mib(dir / "g.mib", mib_lines(o)), "");
   const auto bytes = gs::test::read_bytes(dir / "g.mib");
   EXPECT_EQ(bytes.substr(0, 31), "GATEWAY DEFINITIONS ::= BEGIN\r\n");

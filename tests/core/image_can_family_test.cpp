@@ -44,7 +44,7 @@ TEST(ImageCanFamily, EmptyProduct34Project) {
   const auto b1 = p.bank(BufferId::A);
   ASSERT_EQ(b1.size(), 26624u);
   EXPECT_EQ(p.bank(BufferId::B).size(), 0u);
-  EXPECT_EQ(u32_at(b1, 0), 125000u);   // CAN_BAUDRATE is read only with ParGen.xml
+  EXPECT_EQ(u32_at(b1, 0), 125000u);  // CAN_BAUDRATE is read only with ParGen.xml
   EXPECT_EQ(u32_at(b1, 12), 9600u);
   EXPECT_EQ(u16_at(b1, 52), 10000u);
   EXPECT_EQ(b1[131], 255);
@@ -55,7 +55,7 @@ TEST(ImageCanFamily, EmptyProduct34Project) {
   EXPECT_EQ(u32_at(b1, 424), 0x68800u);
   EXPECT_EQ(u32_at(b1, 428), 0x6B800u);
   EXPECT_EQ(u32_at(b1, 2044), Block_Checksum(b1.first(2048)));
-  EXPECT_EQ(u32_at(b1, 2044), 1405u);  // the reset defaults plus the two table addresses
+  EXPECT_EQ(u32_at(b1, 2044), 1405u);       // the reset defaults plus the two table addresses
   EXPECT_TRUE(all_zero(b1.subspan(2048)));  // all 512 SNMP records
 }
 
@@ -256,16 +256,17 @@ TEST(ImageCanFamily, Product0SecondGeneralBlock) {
 
 struct FrameCase {
   const char* name;
-  std::string rec;       // receive rows
-  std::string send;      // send rows
-  std::string rec_info;  // rows of CAN_Rec_Info.xml ("" : no file)
-  std::size_t record;    // record to look at
+  std::string rec;                  // receive rows
+  std::string send;                 // send rows
+  std::string rec_info;             // rows of CAN_Rec_Info.xml ("" : no file)
+  std::size_t record;               // record to look at
   std::vector<std::uint8_t> bytes;  // its 32 bytes
 };
 
 std::vector<std::uint8_t> frame(std::uint32_t id, std::uint32_t timer, std::uint32_t timeout, std::uint8_t dir,
-                                std::uint8_t dim, std::array<std::uint16_t, 8> pos = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                                                                      0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}) {
+                                std::uint8_t dim,
+                                std::array<std::uint16_t, 8> pos = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                                    0xFFFF, 0xFFFF}) {
   std::vector<std::uint8_t> v = le32(id);
   auto a = le32(timer), b = le32(timeout);
   v.insert(v.end(), a.begin(), a.end());
@@ -315,12 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
                   send_row("6", "2.0B (29 bits)", "0", "on data change", "7"), "", 1, frame(0x80000006u, 0, 0, 1, 0)},
         FrameCase{"info_dimension_3", rec_row("1", "2.0A (11 bits)", "3", "0"), "", info_row(0, 1, 2, 3, 4, 5, 6, 7), 0,
                   frame(1, 0, 0, 0, 3, {0, 1, 2, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})},
-        FrameCase{"info_full", rec_row("1", "2.0A (11 bits)", "8", "0"), "", info_row(10, 11, 12, 13, 14, 15, 16, 1023), 0,
-                  frame(1, 0, 0, 0, 8, {10, 11, 12, 13, 14, 15, 16, 1023})},
-        FrameCase{"no_info_row_for_second_frame", rec_row("1", "2.0A (11 bits)", "1", "0") + rec_row("2", "2.0A (11 bits)", "2", "0"),
-                  "", info_row(9), 1, frame(2, 0, 0, 0, 2)},
-        FrameCase{"extra_info_rows_ignored", rec_row("1", "2.0A (11 bits)", "1", "0"), "", info_row(9) + info_row(8) + info_row(7),
-                  0, frame(1, 0, 0, 0, 1, {9, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})}),
+        FrameCase{"info_full", rec_row("1", "2.0A (11 bits)", "8", "0"), "", info_row(10, 11, 12, 13, 14, 15, 16, 1023),
+                  0, frame(1, 0, 0, 0, 8, {10, 11, 12, 13, 14, 15, 16, 1023})},
+        FrameCase{"no_info_row_for_second_frame",
+                  rec_row("1", "2.0A (11 bits)", "1", "0") + rec_row("2", "2.0A (11 bits)", "2", "0"), "", info_row(9),
+                  1, frame(2, 0, 0, 0, 2)},
+        FrameCase{"extra_info_rows_ignored", rec_row("1", "2.0A (11 bits)", "1", "0"), "",
+                  info_row(9) + info_row(8) + info_row(7), 0,
+                  frame(1, 0, 0, 0, 1, {9, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageCanFamily, SendInfoFillsSendRecordsAfterTheReceiveOnes) {
@@ -360,7 +363,8 @@ class ImageStrict : public testing::TestWithParam<StrictCase> {};
 TEST_P(ImageStrict, StopsTheBuildNamingFileRowAttributeAndValue) {
   const auto& c = GetParam();
   ImageProject p;
-  p.write("CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "3", "0") + rec_row("2", "2.0A (11 bits)", "3", "0")));
+  p.write("CAN_Rec_Frames.xml",
+          gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "3", "0") + rec_row("2", "2.0A (11 bits)", "3", "0")));
   p.write(c.file, c.content);
   const auto out = p.build(34);
   ASSERT_EQ(out.status, BuildOutcome::Status::Stopped);
@@ -384,9 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
         StrictCase{"timer_send_trailing_text", "CAN_Send_Frames.xml",
                    gs::test::send_frames(send_row("7", "2.0A (11 bits)", "1", "On Data Change", "10ms")),
                    "attribute Timer_Send: \"10ms\""},
-        StrictCase{"info_position_read", "CAN_Rec_Info.xml",
-                   "<Receive_Frames_Info><row B1=\"1\" B2=\"2\" B3=\"3\"/><row B1=\"4\" B2=\"5x\" B3=\"6\"/></Receive_Frames_Info>",
-                   "CAN_Rec_Info.xml, row 2, attribute B2: \"5x\""},
+        StrictCase{
+            "info_position_read", "CAN_Rec_Info.xml",
+            "<Receive_Frames_Info><row B1=\"1\" B2=\"2\" B3=\"3\"/><row B1=\"4\" B2=\"5x\" B3=\"6\"/></Receive_Frames_Info>",
+            "CAN_Rec_Info.xml, row 2, attribute B2: \"5x\""},
         StrictCase{"malformed_file", "CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"1\"></Receive_Frames_Info>",
                    "CAN_Rec_Info.xml is not a well-formed XML document"},
         StrictCase{"control_characters_shown_escaped", "CAN_Rec_Frames.xml",
@@ -413,12 +418,16 @@ std::string read_row(const std::string& attrs) { return "<row " + attrs + "/>"; 
 
 TEST(ImageSnmpTables, ReadRecordFieldByField) {
   ImageProject p;
-  p.write("SNMP_Trap.xml",
-          gs::test::snmp_trap(
-              read_row(R"(Enable="Y" Community_Name="public" Type="Int" On_Change="Y" On_Command="y" On_Timer="Y" Time="1000" Position="12" Bit="3" NumBits="16" Description="temp" IP_Address="192.168.1.10" Conversion="Float" Mnemonic="m")") +
-                  read_row(R"(Enable="N" Community_Name="skip" Type="Int")") +
-                  read_row(R"(Enable="y" Community_Name="c2" Type="String" On_Change="N" On_Command="N" On_Timer="N" Time="" Position="x" NumBits="4" Description="name" IP_Address="" Conversion="None")"),
-              read_row(R"(Enable="Y" Community_Name="private" Type="INT" Position="1023" Bit="7" NumBits="64" Description="setpoint" Conversion="Int * 10")")));
+  p.write(
+      "SNMP_Trap.xml",
+      gs::test::snmp_trap(
+          read_row(
+              R"(Enable="Y" Community_Name="public" Type="Int" On_Change="Y" On_Command="y" On_Timer="Y" Time="1000" Position="12" Bit="3" NumBits="16" Description="temp" IP_Address="192.168.1.10" Conversion="Float" Mnemonic="m")") +
+              read_row(R"(Enable="N" Community_Name="skip" Type="Int")") +
+              read_row(
+                  R"(Enable="y" Community_Name="c2" Type="String" On_Change="N" On_Command="N" On_Timer="N" Time="" Position="x" NumBits="4" Description="name" IP_Address="" Conversion="None")"),
+          read_row(
+              R"(Enable="Y" Community_Name="private" Type="INT" Position="1023" Bit="7" NumBits="64" Description="setpoint" Conversion="Int * 10")")));
   const auto out = p.build(34);
   ASSERT_TRUE(out.built()) << out.error.text;
   const auto b1 = p.bank(BufferId::A);
@@ -459,7 +468,8 @@ TEST(ImageSnmpTables, ReadRecordFieldByField) {
 
 TEST(ImageSnmpTables, MissingAttributesTakeTheirDefaults) {
   ImageProject p;
-  p.write("SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y")") + read_row(R"(Community_Name="noenable")"), ""));
+  p.write("SNMP_Trap.xml",
+          gs::test::snmp_trap(read_row(R"(Enable="Y")") + read_row(R"(Community_Name="noenable")"), ""));
   ASSERT_TRUE(p.build(34).built());
   const auto b1 = p.bank(BufferId::A);
   EXPECT_EQ(u32_at(b1, 416), 1u);  // a row without Enable is skipped
@@ -478,13 +488,13 @@ TEST(ImageSnmpTables, ConversionCodesAndTableAddressesPerProduct) {
   EXPECT_EQ(snmp_table_addresses(33).read, 0x68A00u);
   EXPECT_EQ(snmp_table_addresses(1018).write, 0x65000u);
   EXPECT_EQ(snmp_table_addresses(15).read, 0x68800u);
-  for (int dt : {15, 18, 33, 34})
-    EXPECT_EQ(snmp_table_addresses(dt).write - snmp_table_addresses(dt).read, 256u * 48u);
+  for (int dt : {15, 18, 33, 34}) EXPECT_EQ(snmp_table_addresses(dt).write - snmp_table_addresses(dt).read, 256u * 48u);
 
   // The shared reader on other products: the conversion code, and "On CMD" ignored on 20.
   for (int dt : {33, 20}) {
     gs::test::ImageProject p;
-    p.write("SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Type="Int" On_Command="Y" Conversion="Float * 10")"), ""));
+    p.write("SNMP_Trap.xml",
+            gs::test::snmp_trap(read_row(R"(Enable="Y" Type="Int" On_Command="Y" Conversion="Float * 10")"), ""));
     BuildContext ctx(*p.image, dt, p.files(dt));
     reset_general_block(p.image->general);
     reset_snmp_tables(*p.image);
@@ -498,7 +508,9 @@ TEST(ImageSnmpTables, ConversionCodesAndTableAddressesPerProduct) {
 
 TEST(ImageSnmpTables, LongTextsAreCutAtTheirField) {
   ImageProject p;
-  p.write("SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Community_Name="abcdefghijklmnopq" Description="0123456789abcdef")"), ""));
+  p.write("SNMP_Trap.xml",
+          gs::test::snmp_trap(
+              read_row(R"(Enable="Y" Community_Name="abcdefghijklmnopq" Description="0123456789abcdef")"), ""));
   const auto out = p.build(34);
   ASSERT_TRUE(out.built());
   const auto r0 = p.bank(BufferId::A).subspan(2048, 48);
@@ -507,8 +519,10 @@ TEST(ImageSnmpTables, LongTextsAreCutAtTheirField) {
   EXPECT_EQ(r0[44], 0);
   std::string all;
   for (const auto& w : out.warnings) all += w.text + "\n";
-  EXPECT_NE(all.find("SNMP_Trap_Read row 1, attribute Community_Name \"abcdefghijklmnopq\" is longer than its field of 16"),
-            std::string::npos) << all;
+  EXPECT_NE(
+      all.find("SNMP_Trap_Read row 1, attribute Community_Name \"abcdefghijklmnopq\" is longer than its field of 16"),
+      std::string::npos)
+      << all;
   EXPECT_EQ(all.find("Description"), std::string::npos) << all;  // 16 characters fit
 }
 
@@ -524,8 +538,8 @@ TEST(ImageCapacity, OversizedProjectIsCutAtTheTablesAndReported) {
   }
   for (int i = 0; i < 300; ++i) {
     const std::string long_text(40, 'a' + i % 26);
-    reads += read_row("Enable=\"Y\" Type=\"Int\" NumBits=\"8\" Community_Name=\"" + long_text + "\" Description=\"" + long_text +
-                      "\" IP_Address=\"10.0.0." + std::to_string(i % 256) + "\"");
+    reads += read_row("Enable=\"Y\" Type=\"Int\" NumBits=\"8\" Community_Name=\"" + long_text + "\" Description=\"" +
+                      long_text + "\" IP_Address=\"10.0.0." + std::to_string(i % 256) + "\"");
     writes += read_row("Enable=\"Y\" Type=\"String\" NumBits=\"2\" Community_Name=\"c\" Description=\"d\"");
   }
   p.write("CAN_Rec_Frames.xml", gs::test::rec_frames(rec));
@@ -534,8 +548,8 @@ TEST(ImageCapacity, OversizedProjectIsCutAtTheTablesAndReported) {
   p.write("CAN_Send_Info.xml", gs::test::info("Send_Frames_Info", info));
   p.write("SNMP_Trap.xml", gs::test::snmp_trap(reads, writes));
   p.write("ParGen.xml", pargen(key("PROFINET_NAME_STA", std::string(300, 'n')) + key("SNMP_VERSION3", "1") +
-                                key("SNMP_VER3_SECURITY_LEVEL", "AUTH PRIV") + key("SNMP_VER3_PRIVACY_MODE", "AES") +
-                                key("SNMP_VER3_PRIVACY_HEX", "1") + key("SNMP_VER3_PRIVACY", std::string(200, 'f'))));
+                               key("SNMP_VER3_SECURITY_LEVEL", "AUTH PRIV") + key("SNMP_VER3_PRIVACY_MODE", "AES") +
+                               key("SNMP_VER3_PRIVACY_HEX", "1") + key("SNMP_VER3_PRIVACY", std::string(200, 'f'))));
   const auto out = p.build(34);
   ASSERT_TRUE(out.built()) << out.error.text;
   EXPECT_EQ(p.bank(BufferId::A).size(), 26624u);
@@ -565,7 +579,7 @@ TEST(ImageCapacity, OversizedProjectIsCutAtTheTablesAndReported) {
 struct FitCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
-  std::string warning;                                           // a warning must hold this
+  std::string warning;                                       // a warning must hold this
   std::function<void(const gs::test::ImageProject&)> bytes;  // the bank as before
 };
 
@@ -598,10 +612,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"ParGen.xml", pargen(key("PROFINET_IP1", "300"))}},
                 "ParGen.xml: PROFINET_IP1 \"300\" is outside the range of its field (0 to 255): the bank holds 44.",
                 [](const ImageProject& p) { EXPECT_EQ(p.bank(BufferId::A)[40], 44); }},
-        FitCase{"port_minus_one",
-                {{"ParGen.xml", pargen(key("PROFINET_PORT", "-1"))}},
-                "ParGen.xml: PROFINET_PORT \"-1\" is outside the range of its field (0 to 65535): the bank holds 65535.",
-                [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A), 104), 65535u); }},
+        FitCase{
+            "port_minus_one",
+            {{"ParGen.xml", pargen(key("PROFINET_PORT", "-1"))}},
+            "ParGen.xml: PROFINET_PORT \"-1\" is outside the range of its field (0 to 65535): the bank holds 65535.",
+            [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A), 104), 65535u); }},
         FitCase{"port_not_a_number",
                 {{"ParGen.xml", pargen(key("PROFINET_PORT", "20O0"))}},
                 "ParGen.xml: PROFINET_PORT \"20O0\" is not a number: its default, 2000, is used.",
@@ -614,10 +629,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("0x20000000", "2.0B (29 bits)", "1", "0"))}},
                 "(0 to 536870911)",
                 [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0xA0000000u); }},
-        FitCase{"cob_id_minus_one",
-                {{"CAN_Send_Frames.xml", gs::test::send_frames(send_row("-1", "2.0A (11 bits)", "1", "On Timer", "5"))}},
-                "CAN_Send_Frames.xml, row 1, attribute Cob_Id \"-1\" is outside",
-                [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0xFFFFFFFFu); }},
+        FitCase{
+            "cob_id_minus_one",
+            {{"CAN_Send_Frames.xml", gs::test::send_frames(send_row("-1", "2.0A (11 bits)", "1", "On Timer", "5"))}},
+            "CAN_Send_Frames.xml, row 1, attribute Cob_Id \"-1\" is outside",
+            [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 0), 0xFFFFFFFFu); }},
         FitCase{"dimension_minus_one",
                 {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "-1", "0"))}},
                 "attribute Dimension \"-1\" is outside the range of its field (0 to 8): the bank holds 255.",
@@ -630,29 +646,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "1", "-1"))}},
                 "attribute TimeOut \"-1\" is outside the range of its field (0 to 4294967295)",
                 [](const ImageProject& p) { EXPECT_EQ(u32_at(frame0(p), 8), 0xFFFFFFFFu); }},
-        FitCase{"info_position_beyond_16_bits",
-                {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "1", "0"))},
-                 {"CAN_Rec_Info.xml", gs::test::info("Receive_Frames_Info", gs::test::info_row(70000))}},
-                "CAN_Rec_Info.xml, row 1, attribute B1 \"70000\" is outside the range of its field (0 to 65535): the bank holds 4464.",
-                [](const ImageProject& p) { EXPECT_EQ(u16_at(frame0(p), 16), 4464u); }},
-        FitCase{"snmp_position_with_trailing_text",
-                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="12abc" Bit="0")"), "")}},
-                "SNMP_Trap.xml, SNMP_Trap_Read row 1, attribute Position \"12abc\" is not a number: its default, 0, is used.",
-                [](const ImageProject& p) { EXPECT_EQ(u16_at(read0(p), 0), 0u); }},
-        FitCase{"snmp_position_beyond_the_exchange_area",
-                {{"SNMP_Trap.xml", gs::test::snmp_trap("", read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1024" Bit="0")"))}},
-                "SNMP_Trap_Write row 1, attribute Position \"1024\" is outside the range of its field (0 to 1023)",
-                [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A).subspan(2048 + 12288, 48), 0), 1024u); }},
-        FitCase{"snmp_time_minus_one",
-                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="1" Bit="0" Time="-1")"), "")}},
-                "attribute Time \"-1\" is outside",
-                [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 8), 0xFFFFFFFFu); }},
-        FitCase{"snmp_ip_part_300",
-                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1" Bit="0" IP_Address="300.1.2.3")"), "")}},
-                "attribute IP_Address \"300.1.2.3\" is not an IPv4 address: the bank holds 0.1.2.3.",
-                [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 44), 0x00010203u); }},
+        FitCase{
+            "info_position_beyond_16_bits",
+            {{"CAN_Rec_Frames.xml", gs::test::rec_frames(rec_row("1", "2.0A (11 bits)", "1", "0"))},
+             {"CAN_Rec_Info.xml", gs::test::info("Receive_Frames_Info", gs::test::info_row(70000))}},
+            "CAN_Rec_Info.xml, row 1, attribute B1 \"70000\" is outside the range of its field (0 to 65535): the bank holds 4464.",
+            [](const ImageProject& p) { EXPECT_EQ(u16_at(frame0(p), 16), 4464u); }},
+        FitCase{
+            "snmp_position_with_trailing_text",
+            {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="12abc" Bit="0")"), "")}},
+            "SNMP_Trap.xml, SNMP_Trap_Read row 1, attribute Position \"12abc\" is not a number: its default, 0, is used.",
+            [](const ImageProject& p) { EXPECT_EQ(u16_at(read0(p), 0), 0u); }},
+        FitCase{
+            "snmp_position_beyond_the_exchange_area",
+            {{"SNMP_Trap.xml",
+              gs::test::snmp_trap("", read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1024" Bit="0")"))}},
+            "SNMP_Trap_Write row 1, attribute Position \"1024\" is outside the range of its field (0 to 1023)",
+            [](const ImageProject& p) { EXPECT_EQ(u16_at(p.bank(BufferId::A).subspan(2048 + 12288, 48), 0), 1024u); }},
+        FitCase{
+            "snmp_time_minus_one",
+            {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(kSnmpRowStart + R"(Position="1" Bit="0" Time="-1")"), "")}},
+            "attribute Time \"-1\" is outside",
+            [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 8), 0xFFFFFFFFu); }},
+        FitCase{
+            "snmp_ip_part_300",
+            {{"SNMP_Trap.xml",
+              gs::test::snmp_trap(
+                  read_row(R"(Enable="Y" Type="Int" NumBits="8" Position="1" Bit="0" IP_Address="300.1.2.3")"), "")}},
+            "attribute IP_Address \"300.1.2.3\" is not an IPv4 address: the bank holds 0.1.2.3.",
+            [](const ImageProject& p) { EXPECT_EQ(u32_at(read0(p), 44), 0x00010203u); }},
         FitCase{"snmp_string_bytes_beyond_the_field",
-                {{"SNMP_Trap.xml", gs::test::snmp_trap(read_row(R"(Enable="Y" Type="String" NumBits="9000" Position="1" Bit="0" IP_Address="10.0.0.1")"), "")}},
+                {{"SNMP_Trap.xml",
+                  gs::test::snmp_trap(
+                      read_row(R"(Enable="Y" Type="String" NumBits="9000" Position="1" Bit="0" IP_Address="10.0.0.1")"),
+                      "")}},
                 "attribute NumBits 72000 is outside the range of its field (0 to 65535): the bank holds 6464.",
                 [](const ImageProject& p) { EXPECT_EQ(u16_at(read0(p), 4), 6464u); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -667,8 +694,10 @@ TEST(ImageFit, LongPassPhrasesAreNamedNeverShown) {
   ASSERT_TRUE(out.built());
   std::string all;
   for (const auto& w : out.warnings) all += w.text + "\n";
-  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_AUTHORITY is longer than its field of 16 characters"), std::string::npos) << all;
-  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_PRIVACY is longer than its field of 16 characters"), std::string::npos) << all;
+  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_AUTHORITY is longer than its field of 16 characters"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("ParGen.xml: SNMP_VER3_PRIVACY is longer than its field of 16 characters"), std::string::npos)
+      << all;
   for (const auto& phrase : {auth, priv}) EXPECT_EQ(all.find(phrase.substr(0, 10)), std::string::npos) << all;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&p.image->general[508]), 16), auth.substr(0, 16));
 }

@@ -50,7 +50,8 @@ TEST(ImageGeneralBlock, SecondBlockDefaults) {
   EXPECT_EQ(u32_at(b, 0), 250000u);
   EXPECT_EQ(u32_at(b, 4), 250000u);
   EXPECT_EQ(u32_at(b, 12), 9600u);
-  EXPECT_EQ((std::array<std::uint8_t, 12>{b[40], b[41], b[42], b[43], b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51]}),
+  EXPECT_EQ((std::array<std::uint8_t, 12>{b[40], b[41], b[42], b[43], b[44], b[45], b[46], b[47], b[48], b[49], b[50],
+                                          b[51]}),
             (std::array<std::uint8_t, 12>{192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
   EXPECT_EQ(u16_at(b, 52), 10000u);
   EXPECT_EQ(u16_at(b, 56), 10001u);
@@ -92,7 +93,10 @@ TEST(ImageText, LowByteOfEachCharacterZeroFilledAndCut) {
   EXPECT_EQ(put_text(b, f, "ab"), 0u);
   EXPECT_EQ((std::array<std::uint8_t, 5>{b[10], b[11], b[12], b[13], b[14]}),
             (std::array<std::uint8_t, 5>{'a', 'b', 0, 0, 0xEE}));
-  EXPECT_EQ(put_text(b, f, "\xC3\xA8\xE2\x82\xAC" "xyz"), 1u);  // "è€xyz": five characters, one left out
+  EXPECT_EQ(put_text(b, f,
+                     "\xC3\xA8\xE2\x82\xAC"
+                     "xyz"),
+            1u);  // "è€xyz": five characters, one left out
   EXPECT_EQ((std::array<std::uint8_t, 5>{b[10], b[11], b[12], b[13], b[14]}),
             (std::array<std::uint8_t, 5>{0xE8, 0xAC, 'x', 'y', 0xEE}));
 }

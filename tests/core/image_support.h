@@ -20,7 +20,9 @@ struct ImageProject {
 
   void write(const std::string& name, const std::string& text) { write_bytes(dir / name, text); }
   app::ProjectFiles files(int device_type) const { return tables::Set_Files(device_type, dir.path()); }
-  image::BuildOutcome build(int device_type) { return image::Build_Bank_Image(*image, device_type, files(device_type)); }
+  image::BuildOutcome build(int device_type) {
+    return image::Build_Bank_Image(*image, device_type, files(device_type));
+  }
   std::span<const std::uint8_t> bank(image::BufferId id) const { return image->buffer(id).bytes(); }
 };
 
@@ -32,7 +34,9 @@ inline std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t off) {
 }
 
 // ParGen.xml with the given key elements (already formatted, e.g. "<CAN_BAUDRATE>5</CAN_BAUDRATE>").
-inline std::string pargen(const std::string& keys) { return "<Par_Gen>" + keys + "</Par_Gen><!--SW_VERSION = 1.000-->"; }
+inline std::string pargen(const std::string& keys) {
+  return "<Par_Gen>" + keys + "</Par_Gen><!--SW_VERSION = 1.000-->";
+}
 inline std::string key(const std::string& name, const std::string& value) {
   return "<" + name + ">" + value + "</" + name + ">";
 }
@@ -53,7 +57,9 @@ inline std::string send_row(const std::string& cob, const std::string& type, con
   return "<row Cob_Id=\"" + cob + "\" Type=\"" + type + "\" Dimension=\"" + dim + "\" Send_Type=\"" + send_type +
          "\" Timer_Send=\"" + timer + "\" Mnemonic=\"m\"/>";
 }
-inline std::string info(const std::string& root, const std::string& rows) { return "<" + root + ">" + rows + "</" + root + ">"; }
+inline std::string info(const std::string& root, const std::string& rows) {
+  return "<" + root + ">" + rows + "</" + root + ">";
+}
 inline std::string info_row(int b1, int b2 = 65535, int b3 = 65535, int b4 = 65535, int b5 = 65535, int b6 = 65535,
                             int b7 = 65535, int b8 = 65535) {
   const int b[8] = {b1, b2, b3, b4, b5, b6, b7, b8};

@@ -25,9 +25,11 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
 void write_sample(ImageProject& p) {
   p.write("ParGen.xml", gs::test::pargen(gs::test::key("CAN_BAUDRATE", "7")));
   p.write("CAN_Rec_Frames.xml", gs::test::rec_frames(gs::test::rec_row("0x181", "2.0A (11 bits)", "2", "500")));
-  p.write("SNMP_Trap.xml", gs::test::snmp_trap(
-                               R"(<row Enable="Y" Community_Name="public" Type="Int" NumBits="16" Description="speed" IP_Address="192.168.1.10"/>)",
-                               ""));
+  p.write(
+      "SNMP_Trap.xml",
+      gs::test::snmp_trap(
+          R"(<row Enable="Y" Community_Name="public" Type="Int" NumBits="16" Description="speed" IP_Address="192.168.1.10"/>)",
+          ""));
 }
 
 WriteOutcome build_and_write(ImageProject& p, int dt = 34) {
@@ -134,10 +136,10 @@ TEST(ImageDump, ListsTheBankAsTheFirmwareReadsIt) {
   const auto b1 = p.bank(BufferId::A);
   const auto d1 = dump_bank(b1, "bank1.bin", 34);
   ASSERT_EQ(d1.status, DumpOutcome::Status::Listed);
-  for (const char* expected : {"bank1.bin: 26624 bytes, DeviceType 34", "CAN bit rate (bit/s)", "500000",
-                               "192.168.0.5", "\"devicename1\"", "Block_Checksum", " ok\n",
-                               "SNMP_Read_Table at 2048: 1 of 256 records used", "ip 192.168.1.10",
-                               "description \"speed\"", "SNMP_Write_Table at 14336: 0 of 256"})
+  for (const char* expected :
+       {"bank1.bin: 26624 bytes, DeviceType 34", "CAN bit rate (bit/s)", "500000", "192.168.0.5", "\"devicename1\"",
+        "Block_Checksum", " ok\n", "SNMP_Read_Table at 2048: 1 of 256 records used", "ip 192.168.1.10",
+        "description \"speed\"", "SNMP_Write_Table at 14336: 0 of 256"})
     EXPECT_NE(d1.text.find(expected), std::string::npos) << expected << "\n" << d1.text;
 
   const auto d2 = dump_bank(p.bank(BufferId::B), "bank2.bin", 34);

@@ -160,9 +160,10 @@ TEST(MbusRecordedTelegrams, MalformedTelegramsEndCleanly) {
   }
   // The frames above that pass the acceptance test (so their records were really decoded).
   const std::set<std::string> expected_accepted = {
-      "invalid_length2",         "premature_end_of_data1", "premature_end_of_data2", "premature_end_of_dif1",
-      "premature_end_of_dif2",   "premature_end_of_var_vif1", "premature_end_of_vif1", "svm_f22_telegram2",
-      "too_long_var_vif",        "too_many_dife",          "too_many_vife"};
+      "invalid_length2",       "premature_end_of_data1", "premature_end_of_data2",
+      "premature_end_of_dif1", "premature_end_of_dif2",  "premature_end_of_var_vif1",
+      "premature_end_of_vif1", "svm_f22_telegram2",      "too_long_var_vif",
+      "too_many_dife",         "too_many_vife"};
   EXPECT_EQ(accepted, expected_accepted);
 }
 

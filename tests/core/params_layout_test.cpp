@@ -53,8 +53,8 @@ TEST(WindowLayout, Product34VersionCascade) {
   const auto& p = params_of(34);
   auto v = new_project_values(p);
   using R = RowId;
-  const std::vector<RowId> head = {R::Ip,          R::Mask,    R::Gateway,  R::TunnelPort, R::SendBack, R::ReplyTunnel,
-                                   R::StationName, R::Contact, R::Location, R::SnmpVersion};
+  const std::vector<RowId> head = {R::Ip,          R::Mask,        R::Gateway, R::TunnelPort, R::SendBack,
+                                   R::ReplyTunnel, R::StationName, R::Contact, R::Location,   R::SnmpVersion};
   auto expect_rows = [&](std::vector<RowId> tail) {
     auto expected = head;
     expected.insert(expected.end(), tail.begin(), tail.end());
@@ -118,13 +118,24 @@ TEST(WindowLayout, ProductGroups) {
     int station_label;
   };
   const Case cases[] = {
-      {0, GroupId::CAN, 88, 93},         {34, GroupId::CAN, 863, 864},          {1, GroupId::DNET_Master, 88, 93},
-      {23, GroupId::PROFIBUS_Slave, 863, 864}, {1018, GroupId::Modbus_Master, 863, 864},
-      {16, GroupId::Modbus_Slave, 863, 864},   {32, GroupId::J1939, 863, 864},  {28, GroupId::NMEA2000, 88, 93},
-      {33, GroupId::CANopen, 863, 864},  {9, GroupId::Serial, 88, 93},        {21, GroupId::MBus, 863, 864},
-      {19, GroupId::Modbus_TCP_Master, 863, 864}, {12, GroupId::Modbus_TCP_Slave, 88, 93},
-      {13, GroupId::EtherNetIP, 88, 93}, {20, GroupId::SNMP, 88, 93},         {29, GroupId::DMX, 88, 93},
-      {31, GroupId::Ethernet, 88, 93},   {2004, GroupId::None, 88, 93},
+      {0, GroupId::CAN, 88, 93},
+      {34, GroupId::CAN, 863, 864},
+      {1, GroupId::DNET_Master, 88, 93},
+      {23, GroupId::PROFIBUS_Slave, 863, 864},
+      {1018, GroupId::Modbus_Master, 863, 864},
+      {16, GroupId::Modbus_Slave, 863, 864},
+      {32, GroupId::J1939, 863, 864},
+      {28, GroupId::NMEA2000, 88, 93},
+      {33, GroupId::CANopen, 863, 864},
+      {9, GroupId::Serial, 88, 93},
+      {21, GroupId::MBus, 863, 864},
+      {19, GroupId::Modbus_TCP_Master, 863, 864},
+      {12, GroupId::Modbus_TCP_Slave, 88, 93},
+      {13, GroupId::EtherNetIP, 88, 93},
+      {20, GroupId::SNMP, 88, 93},
+      {29, GroupId::DMX, 88, 93},
+      {31, GroupId::Ethernet, 88, 93},
+      {2004, GroupId::None, 88, 93},
   };
   for (const auto& c : cases) {
     const auto& p = params_of(c.device_type);

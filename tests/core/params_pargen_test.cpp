@@ -79,15 +79,18 @@ TEST(ParGenFile, RoundTripOfEveryProduct) {
 
 TEST(ParGenFile, KeysOfOtherProductsAreDroppedHiddenKeysOfTheProductKept) {
   // 34 keeps its hidden SNMP_AUX_INT_DIM and drops a Modbus key it does not have.
-  auto v34 = read_text(34, "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM><MODBUS_MASTER_TIMEOUT>5</MODBUS_MASTER_TIMEOUT>"
-                           "<CAN_BAUDRATE>3</CAN_BAUDRATE></Par_Gen>");
+  auto v34 = read_text(34,
+                       "<Par_Gen><SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM><MODBUS_MASTER_TIMEOUT>5</MODBUS_MASTER_TIMEOUT>"
+                       "<CAN_BAUDRATE>3</CAN_BAUDRATE></Par_Gen>");
   const auto out34 = written(34, v34);
   EXPECT_NE(out34.find("<SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM>"), std::string::npos);
   EXPECT_NE(out34.find("<CAN_BAUDRATE>3</CAN_BAUDRATE>"), std::string::npos);
   EXPECT_EQ(out34.find("MODBUS_MASTER_TIMEOUT"), std::string::npos);
   // 2004 shows only its address but writes the Modbus master keys it loaded.
-  const auto v2004 = read_text(2004, "<Par_Gen><MODBUS_MASTER_TIMEOUT>777</MODBUS_MASTER_TIMEOUT>"
-                                     "<MODBUS_MASTER_BAUDRATE>3</MODBUS_MASTER_BAUDRATE><CAN_BAUDRATE>1</CAN_BAUDRATE></Par_Gen>");
+  const auto v2004 = read_text(
+      2004,
+      "<Par_Gen><MODBUS_MASTER_TIMEOUT>777</MODBUS_MASTER_TIMEOUT>"
+      "<MODBUS_MASTER_BAUDRATE>3</MODBUS_MASTER_BAUDRATE><CAN_BAUDRATE>1</CAN_BAUDRATE></Par_Gen>");
   const auto out2004 = written(2004, v2004);
   EXPECT_NE(out2004.find("<MODBUS_MASTER_TIMEOUT>777</MODBUS_MASTER_TIMEOUT>"), std::string::npos);
   EXPECT_NE(out2004.find("<MODBUS_MASTER_BAUDRATE>3</MODBUS_MASTER_BAUDRATE>"), std::string::npos);
@@ -142,12 +145,16 @@ TEST(ParGenRead, ValueForms) {
       {13, "<Par_Gen></Par_Gen>", "EtherNetIP_IP4", "5"},
       {9, "<Par_Gen></Par_Gen>", "PROFINET_NB_IN", "500"},
       // Product 13 keeps its own address keys apart from the address group's.
-      {13, "<Par_Gen><EtherNetIP_SM4>128</EtherNetIP_SM4><PROFINET_SM4>7</PROFINET_SM4></Par_Gen>", "EtherNetIP_SM4", "128"},
-      {13, "<Par_Gen><EtherNetIP_SM4>128</EtherNetIP_SM4><PROFINET_SM4>7</PROFINET_SM4></Par_Gen>", "PROFINET_SM4", "7"},
+      {13, "<Par_Gen><EtherNetIP_SM4>128</EtherNetIP_SM4><PROFINET_SM4>7</PROFINET_SM4></Par_Gen>", "EtherNetIP_SM4",
+       "128"},
+      {13, "<Par_Gen><EtherNetIP_SM4>128</EtherNetIP_SM4><PROFINET_SM4>7</PROFINET_SM4></Par_Gen>", "PROFINET_SM4",
+       "7"},
       // DMX: the count comes from NB IN with "OUT", from NB OUT with "IN"; "IN" only for exactly "0".
-      {22, "<Par_Gen><PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
+      {22,
+       "<Par_Gen><PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE></Par_Gen>",
        "DMX_CHANNELS", "100"},
-      {29, "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>x</DMX_TYPE></Par_Gen>",
+      {29,
+       "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>x</DMX_TYPE></Par_Gen>",
        "DMX_CHANNELS", "40"},
       // What precedes the root element is skipped.
       {18, "<!-- note --><Par_Gen><SNMP_MapType>1</SNMP_MapType></Par_Gen>", "SNMP_MapType", "1"},
@@ -180,8 +187,9 @@ TEST(ParGenWrite, VersionFlagsNamesAndDmx) {
   v.set("SNMP_VER3_SECURITY_LEVEL", "2");
   v.set("SNMP_VER3_PRIVACY_MODE", "1");
   const auto out = written(34, v);
-  EXPECT_NE(out.find("<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3>"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3>"),
+      std::string::npos);
   EXPECT_NE(out.find("<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"), std::string::npos);
   EXPECT_NE(out.find("<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"), std::string::npos);
 
@@ -189,8 +197,9 @@ TEST(ParGenWrite, VersionFlagsNamesAndDmx) {
   dmx.set("DMX_TYPE", "0");
   dmx.set(kDmxChannels, "100");
   const auto out22 = written(22, dmx);
-  EXPECT_NE(out22.find("<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE>"),
-            std::string::npos);
+  EXPECT_NE(
+      out22.find("<PROFINET_NB_IN>1</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT><DMX_TYPE>0</DMX_TYPE>"),
+      std::string::npos);
   EXPECT_EQ(out22.find("DMX_CHANNELS"), std::string::npos);
 }
 
@@ -227,27 +236,40 @@ long long count_of(std::string_view xml) {
 
 TEST(MBusByteCount, Rules) {
   // One meter with node state and identification number, variables of dimension 0 and 3.
-  EXPECT_EQ(count_of(R"(<M-Bus_Network><Nodo Enable_Node="1" Node_State="1" Ident_Num="1" Var_List_Type="0">)"
-                     R"(<Variabile Enable="1" Dim="0" Type="0" Fun_Field="0"/><Variabile Enable="1" Dim="3" Type="0" Fun_Field="0"/>)"
-                     R"(</Nodo></M-Bus_Network>)"),
-            14);
+  EXPECT_EQ(
+      count_of(
+          R"(<M-Bus_Network><Nodo Enable_Node="1" Node_State="1" Ident_Num="1" Var_List_Type="0">)"
+          R"(<Variabile Enable="1" Dim="0" Type="0" Fun_Field="0"/><Variabile Enable="1" Dim="3" Type="0" Fun_Field="0"/>)"
+          R"(</Nodo></M-Bus_Network>)"),
+      14);
   EXPECT_EQ(count_of("<M-Bus_Network/>"), 1);
   // A disabled meter and disabled variables count nothing; a missing Enable_Node counts as enabled.
-  EXPECT_EQ(count_of(R"(<M-Bus_Network><Nodo Enable_Node="0" Node_State="1"><Variabile Enable="1" Dim="3"/></Nodo>)"
-                     R"(<Nodo Ident_Num="1"><Variabile Enable="0" Dim="3"/><Variabile Enable="true" Dim="3"/></Nodo></M-Bus_Network>)"),
-            4);
+  EXPECT_EQ(
+      count_of(
+          R"(<M-Bus_Network><Nodo Enable_Node="0" Node_State="1"><Variabile Enable="1" Dim="3"/></Nodo>)"
+          R"(<Nodo Ident_Num="1"><Variabile Enable="0" Dim="3"/><Variabile Enable="true" Dim="3"/></Nodo></M-Bus_Network>)"),
+      4);
   struct Case {
     const char* variable;
     const char* list_type;
     long long bytes;
   };
   const Case cases[] = {
-      {R"(Dim="1")", "0", 2},  {R"(Dim="2")", "0", 4},   {R"(Dim="4")", "0", 3},  {R"(Dim="5")", "0", 6},
-      {R"(Dim="6")", "0", 4},  {R"(Dim="9")", "0", 2},   {R"(Dim="x")", "0", 2},  {R"(Type="3")", "0", 2},
-      {R"(Dim="7" Length="11")", "0", 11},                 {R"(Dim="7")", "0", 1},  // 0 bytes: the total of 0 gives 1
+      {R"(Dim="1")", "0", 2},
+      {R"(Dim="2")", "0", 4},
+      {R"(Dim="4")", "0", 3},
+      {R"(Dim="5")", "0", 6},
+      {R"(Dim="6")", "0", 4},
+      {R"(Dim="9")", "0", 2},
+      {R"(Dim="x")", "0", 2},
+      {R"(Type="3")", "0", 2},
+      {R"(Dim="7" Length="11")", "0", 11},
+      {R"(Dim="7")", "0", 1},  // 0 bytes: the total of 0 gives 1
       {R"(Dim="3" Scale="1")", "0", 9},
-      {R"(Dim="3" TP_Mod_Regs="1")", "1", 5},              {R"(Dim="3" TP_Mod_Regs="1" Type="20")", "0", 5},
-      {R"(Dim="3" TP_Mod_Regs="1" Type="4")", "0", 8},     {R"(Dim="3" TP_Mod_Regs="1" Scale="1")", "2", 6},
+      {R"(Dim="3" TP_Mod_Regs="1")", "1", 5},
+      {R"(Dim="3" TP_Mod_Regs="1" Type="20")", "0", 5},
+      {R"(Dim="3" TP_Mod_Regs="1" Type="4")", "0", 8},
+      {R"(Dim="3" TP_Mod_Regs="1" Scale="1")", "2", 6},
   };
   for (const auto& c : cases) {
     const std::string xml = std::string(R"(<M-Bus_Network><Nodo Var_List_Type=")") + c.list_type +
@@ -290,7 +312,8 @@ TEST(MBusInterlocks, ClicksAndLoading) {
   test::write_bytes(files.File_ParGen,
                     "<Par_Gen><PROFINET_NB_OUT>3</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
                     "<Working_mode>1</Working_mode></Par_Gen>");
-  test::write_bytes(files.File_M_Bus, R"(<M-Bus_Network><Nodo Ident_Num="1"><Variabile Enable="1" Dim="3"/></Nodo></M-Bus_Network>)");
+  test::write_bytes(files.File_M_Bus,
+                    R"(<M-Bus_Network><Nodo Ident_Num="1"><Variabile Enable="1" Dim="3"/></Nodo></M-Bus_Network>)");
   const auto load = Load_ParGen(p, files, texts);
   EXPECT_EQ(load.values.text("PROFINET_NB_OUT"), "12");
   EXPECT_TRUE(load.values.flag("PROFINET_AUTO_CALC_BYTE"));
@@ -298,7 +321,8 @@ TEST(MBusInterlocks, ClicksAndLoading) {
   ASSERT_EQ(load.notices.size(), 1u);
   EXPECT_EQ(load.notices[0].index, 858);
   // Without the automatic count NB OUT is the file's text and Single Slave Mode stays.
-  test::write_bytes(files.File_ParGen, "<Par_Gen><PROFINET_NB_OUT>3</PROFINET_NB_OUT><Working_mode>1</Working_mode></Par_Gen>");
+  test::write_bytes(files.File_ParGen,
+                    "<Par_Gen><PROFINET_NB_OUT>3</PROFINET_NB_OUT><Working_mode>1</Working_mode></Par_Gen>");
   const auto plain = Load_ParGen(p, files, texts);
   EXPECT_EQ(plain.values.text("PROFINET_NB_OUT"), "3");
   EXPECT_TRUE(plain.values.flag("Working_mode"));
@@ -314,7 +338,8 @@ TEST(ModbusPolls, CountedFromTheAccessFileOnProduct4And2004) {
   xml += "</Modbus_Read><Modbus_Write><row/></Modbus_Write></Modbus_Access>";
   test::write_bytes(dir / "ModbusM_SetAccess.xml", xml);
   EXPECT_EQ(count_modbus_polls(dir / "ModbusM_SetAccess.xml"), 2);  // (10 + 7) div 8
-  test::write_bytes(dir / "ModbusM_SetAccess.xml", "<Modbus_Access><Modbus_Write><row/></Modbus_Write></Modbus_Access>");
+  test::write_bytes(dir / "ModbusM_SetAccess.xml",
+                    "<Modbus_Access><Modbus_Write><row/></Modbus_Write></Modbus_Access>");
   EXPECT_EQ(count_modbus_polls(dir / "ModbusM_SetAccess.xml"), 1);
   for (int dt : {4, 2004, 25}) {
     const auto load = Load_ParGen(params_of(dt), tables::Set_Files(dt, dir.path()), texts);

@@ -21,7 +21,8 @@ constexpr std::uint16_t none = kNoPosition;
 std::string frames_xml(const std::vector<std::pair<std::string, std::string>>& cob_dim) {
   std::string xml = "<PROFINET_to_Receive_CAN><Receive_Frames>";
   for (const auto& [cob, dim] : cob_dim)
-    xml += "<row Cob_Id=\"" + cob + "\" Type=\"2.0A (11 bits)\" Dimension=\"" + dim + "\" TimeOut=\"0\" Mnemonic=\"\"/>";
+    xml += "<row Cob_Id=\"" + cob + "\" Type=\"2.0A (11 bits)\" Dimension=\"" + dim +
+           "\" TimeOut=\"0\" Mnemonic=\"\"/>";
   return xml + "</Receive_Frames></PROFINET_to_Receive_CAN>";
 }
 
@@ -122,11 +123,13 @@ TEST(CanFrameInfo, ExchangeSizePerProduct) {
   EXPECT_EQ(Num_Byte_Max(InfoSide::Receive, 34, pargen), 1024);
   EXPECT_EQ(Num_Byte_Max(InfoSide::Send, 15, pargen), 1024);
   EXPECT_EQ(Num_Byte_Max(InfoSide::Receive, 0, pargen), 1439);  // no ParGen.xml
-  gs::test::write_bytes(pargen, "<Par_Gen><PROFINET_NB_IN>200</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT></Par_Gen>");
+  gs::test::write_bytes(
+      pargen, "<Par_Gen><PROFINET_NB_IN>200</PROFINET_NB_IN><PROFINET_NB_OUT>100</PROFINET_NB_OUT></Par_Gen>");
   EXPECT_EQ(Num_Byte_Max(InfoSide::Receive, 27, pargen), 100);
   EXPECT_EQ(Num_Byte_Max(InfoSide::Send, 27, pargen), 200);
   EXPECT_EQ(Num_Byte_Max(InfoSide::Send, 34, pargen), 1024);
-  gs::test::write_bytes(pargen, "<Par_Gen><PROFINET_NB_IN>many</PROFINET_NB_IN><PROFINET_NB_OUT>99999</PROFINET_NB_OUT></Par_Gen>");
+  gs::test::write_bytes(
+      pargen, "<Par_Gen><PROFINET_NB_IN>many</PROFINET_NB_IN><PROFINET_NB_OUT>99999</PROFINET_NB_OUT></Par_Gen>");
   EXPECT_EQ(Num_Byte_Max(InfoSide::Send, 0, pargen), 1439);
   // A size past 16 bits would let a position reach the "none" value: it stops at 65535.
   EXPECT_EQ(Num_Byte_Max(InfoSide::Receive, 0, pargen), 65535);
@@ -153,9 +156,11 @@ TEST(CanFrameInfo, ReceivePositionOwnedTwiceNamesTheLaterByteFirst) {
 
 TEST(CanFrameInfo, WrittenProjectPassesAndSendInfoMayShareBytes) {
   const gs::app::LangTable texts;
-  const auto rec = load_frame_info(InfoSide::Receive, 1024, kWritten / "CAN_Rec_Frames.xml", kWritten / "CAN_Rec_Info.xml");
+  const auto rec = load_frame_info(InfoSide::Receive, 1024, kWritten / "CAN_Rec_Frames.xml",
+                                   kWritten / "CAN_Rec_Info.xml");
   EXPECT_FALSE(Controlla_dati(rec, texts));
-  const auto send = load_frame_info(InfoSide::Send, 1024, kWritten / "CAN_Send_Frames.xml", kWritten / "CAN_Send_Info.xml");
+  const auto send = load_frame_info(InfoSide::Send, 1024, kWritten / "CAN_Send_Frames.xml",
+                                    kWritten / "CAN_Send_Info.xml");
   ASSERT_EQ(send.entries.size(), 3u);
   EXPECT_EQ(send.entries[1].pos[0], send.entries[1].pos[1]);
   EXPECT_EQ(send.entries[2].dim, 0);
@@ -232,7 +237,8 @@ TEST(CanFrameInfo, InfoRowsFollowTheFramesInsertedAndDeleted) {
       {"insert, then delete a later frame", {{RowEdit::Insert, 2}, {RowEdit::Delete, 4}}, std::vector{1, 0, 2, 4}},
       {"delete, then insert at its place", {{RowEdit::Delete, 2}, {RowEdit::Insert, 2}}, std::vector{1, 0, 3, 4}},
       {"insert and delete the same row", {{RowEdit::Insert, 1}, {RowEdit::Delete, 1}}, std::nullopt},
-      {"several", {{RowEdit::Delete, 1}, {RowEdit::Insert, 4}, {RowEdit::Insert, 1}, {RowEdit::Delete, 3}},
+      {"several",
+       {{RowEdit::Delete, 1}, {RowEdit::Insert, 4}, {RowEdit::Insert, 1}, {RowEdit::Delete, 3}},
        std::vector{0, 2, 4, 0}},
   };
   for (const auto& c : cases) {
@@ -328,7 +334,8 @@ TEST(CanFrameInfo, InfoFileMissingOrUnreadableIsNotWritten) {
   EXPECT_FALSE(save.info_xml);
   ASSERT_TRUE(save.info_unreadable);
   EXPECT_EQ(save.info_unreadable->kind, gs::MessageKind::Question);
-  EXPECT_NE(save.info_unreadable->text.find(editor.info_file.string() + " cannot be read as frame info"), std::string::npos);
+  EXPECT_NE(save.info_unreadable->text.find(editor.info_file.string() + " cannot be read as frame info"),
+            std::string::npos);
   ASSERT_EQ(write_frames_save(save, editor.frame_file, editor.info_file), "");
   EXPECT_EQ(gs::test::read_bytes(editor.info_file), "<Receive_Frames_Info><row B1=\"1\"");
 }

@@ -63,7 +63,8 @@ TEST(TableChecks, ConversionFollowsTheProjectsMapType) {
 TEST(TableChecks, InfoEditorWarnsAboutAnInfoFileItCannotRead) {
   gs::test::TempDir dir;
   fs::copy_file(kTables / "written" / "CAN_Rec_Frames.xml", dir / "CAN_Rec_Frames.xml");
-  gs::test::write_bytes(dir / "CAN_Rec_Info.xml", "<!-- exported --><Receive_Frames_Info><row B1=\"1\"></Receive_Frames_Info>");
+  gs::test::write_bytes(dir / "CAN_Rec_Info.xml",
+                        "<!-- exported --><Receive_Frames_Info><row B1=\"1\"></Receive_Frames_Info>");
   const auto info = gs::tables::load_frame_info(gs::tables::InfoSide::Receive, 1024, dir / "CAN_Rec_Frames.xml",
                                                 dir / "CAN_Rec_Info.xml");
   ASSERT_TRUE(info.notice);

@@ -77,7 +77,8 @@ TEST(TablePattern, MissingAttributesTakeTheDefaultsAndAMissingSectionLoadsEmpty)
 
 TEST(TablePattern, MissingAttributeWithoutDefaultLoadsAnEmptyCell) {
   TableModel model(can_rec_frames_schema(), TableEnv{34, 0});
-  load_table_text(model, "<R><Receive_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" TimeOut=\"0\"/></Receive_Frames></R>");
+  load_table_text(model,
+                  "<R><Receive_Frames><row Cob_Id=\"1\" Type=\"2.0A (11 bits)\" TimeOut=\"0\"/></Receive_Frames></R>");
   EXPECT_EQ(model.cell(0, 1, kRecDimension), "");
   EXPECT_EQ(model.cell(0, 1, kRecMnemonic), "");
   EXPECT_EQ(model.content_rows(0), 1);
@@ -90,12 +91,16 @@ TEST(TablePattern, EmptyGridSavesRootCommentAndEmptySectionsPerProduct) {
     const char* xml;
   };
   const Case cases[] = {
-      {&can_rec_frames_schema(), 34, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"},
-      {&can_rec_frames_schema(), 0, "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.110-->"},
-      {&can_send_frames_schema(), 15, "<PROFINET_to_Send_CAN><Send_Frames/></PROFINET_to_Send_CAN><!--SW_VERSION = 1.202-->"},
+      {&can_rec_frames_schema(), 34,
+       "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"},
+      {&can_rec_frames_schema(), 0,
+       "<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.110-->"},
+      {&can_send_frames_schema(), 15,
+       "<PROFINET_to_Send_CAN><Send_Frames/></PROFINET_to_Send_CAN><!--SW_VERSION = 1.202-->"},
       {&snmp_trap_schema(), 34, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.000-->"},
       {&snmp_trap_schema(), 18, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
-      {&snmp_trap_schema(), 1018, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
+      {&snmp_trap_schema(), 1018,
+       "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.609-->"},
       {&snmp_trap_schema(), 16, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.103-->"},
       {&snmp_trap_schema(), 23, "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap><!--SW_VERSION = 1.202-->"},
   };
@@ -161,7 +166,8 @@ TEST(TablePattern, FilesTheEditorCannotShowGiveANotice) {
       {"not well-formed", "<SNMP_Trap>\n<SNMP_Trap_Read>\n</SNMP_Trap>", "is not a well-formed XML document (line 3"},
       {"no section of the table", "<?xml version=\"1.0\"?><SNMP_Trap><SNMP_Trap_Reads/></SNMP_Trap>",
        "does not hold this table: its root element <SNMP_Trap> must hold the element <SNMP_Trap_Read>"},
-      {"declaration and comment first", "<?xml version=\"1.0\"?><!--x--><SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>", nullptr},
+      {"declaration and comment first", "<?xml version=\"1.0\"?><!--x--><SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>",
+       nullptr},
       {"write section only", "<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>", nullptr},
       {"root with another name", "<Other><SNMP_Trap_Read/></Other>", nullptr},
   };

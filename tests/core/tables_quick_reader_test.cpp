@@ -111,7 +111,8 @@ TEST(QuickTableReader, AFileTheQuickReaderLeavesIsReadAgainByTheParser) {
   gs::test::TempDir dir;
   const auto file = dir / "SNMP_Trap.xml";
   // Values the quick reader decodes in place before it meets the character reference and gives up.
-  const std::string text = R"(<SNMP_Trap><SNMP_Trap_Read><row Description="a &amp; b"/><row Description="&#65;"/></SNMP_Trap_Read></SNMP_Trap>)";
+  const std::string text =
+      R"(<SNMP_Trap><SNMP_Trap_Read><row Description="a &amp; b"/><row Description="&#65;"/></SNMP_Trap_Read></SNMP_Trap>)";
   gs::test::write_bytes(file, text);
   const auto content = read_table_file(snmp_trap_schema(), file);
   EXPECT_EQ(gs::test::first_difference(content, parser_reading(snmp_trap_schema(), text)), "");

@@ -81,12 +81,14 @@ TEST(SnmpTrap, EveryRowRuleInOrder) {
       {"type empty", {{R, 2, kReadType, " "}}, texts[1].c_str()},
       {"timer on, time 0", {{R, 2, kReadOnTimer, "y"}, {R, 2, kReadTime, "0"}}, texts[2].c_str()},
       {"timer on, time over", {{R, 2, kReadOnTimer, "Y"}, {R, 2, kReadTime, "1000000001"}}, texts[2].c_str()},
-      {"timer on, time edges", {{R, 1, kReadOnTimer, "Y"}, {R, 1, kReadTime, "1"}, {R, 2, kReadOnTimer, "Y"},
-                                {R, 2, kReadTime, "1000000000"}}, nullptr},
+      {"timer on, time edges",
+       {{R, 1, kReadOnTimer, "Y"}, {R, 1, kReadTime, "1"}, {R, 2, kReadOnTimer, "Y"}, {R, 2, kReadTime, "1000000000"}},
+       nullptr},
       {"timer off: time not checked", {{R, 2, kReadTime, "junk"}}, nullptr},
       {"position empty", {{R, 2, kReadPosition, ""}}, texts[3].c_str()},
       {"start bit empty", {{R, 2, kReadBit, ""}}, texts[4].c_str()},
-      {"string with start bit 3", {{R, 2, kReadType, "String"}, {R, 2, kReadBit, "3"}, {R, 2, kReadNumBits, "4"}},
+      {"string with start bit 3",
+       {{R, 2, kReadType, "String"}, {R, 2, kReadBit, "3"}, {R, 2, kReadNumBits, "4"}},
        texts[5].c_str()},
       {"integer with 64 bits", {{R, 2, kReadNumBits, "64"}}, nullptr},
       {"integer with 65 bits", {{R, 2, kReadNumBits, "65"}}, texts[6].c_str()},
@@ -112,13 +114,15 @@ TEST(SnmpTrap, EveryRowRuleInOrder) {
       {"write 17 bytes", {{W, 2, kWriteType, "String"}, {W, 2, kWriteNumBits, "17"}}, texts[17].c_str()},
       {"write description", {{W, 2, kWriteDescription, "Set"}}, texts[18].c_str()},
       {"write conversion on 1018", {{W, 2, kWriteConversion, ""}}, texts[19].c_str(), 1018},
-      {"the read page is checked before the write page", {{W, 1, kWriteType, ""}, {R, 2, kReadType, ""}},
+      {"the read page is checked before the write page",
+       {{W, 1, kWriteType, ""}, {R, 2, kReadType, ""}},
        texts[1].c_str()},
       {"rule order inside a row", {{R, 2, kReadCommunity, "x y"}, {R, 2, kReadType, ""}}, texts[0].c_str()},
       {"a disabled row is not checked", {{R, 2, kReadEnable, "N"}, {R, 2, kReadCommunity, "x y"}}, nullptr},
       {"an empty enable is disabled", {{R, 2, kReadEnable, ""}, {R, 2, kReadIp, ""}}, nullptr},
       {"rows after an empty community are not checked",
-       {{R, 3, kReadCommunity, "  "}, {R, 4, kReadCommunity, "bad name"}}, nullptr},
+       {{R, 3, kReadCommunity, "  "}, {R, 4, kReadCommunity, "bad name"}},
+       nullptr},
   };
   for (const auto& c : cases) {
     const auto m = run(c);
@@ -135,11 +139,13 @@ TEST(SnmpTrap, DescriptionsMustDifferAcrossBothPages) {
   const std::string clash = "Error!! The Descriptions must be all differents";
   const std::vector<Case> cases = {
       {"read and write alike", {{W, 2, kWriteDescription, "r1"}}, clash.c_str()},
-      {"letter case counts", {{W, 2, kWriteDescription, "r1"}, {R, 1, kReadDescription, "rA"},
-                              {W, 2, kWriteDescription, "ra"}}, nullptr},
+      {"letter case counts",
+       {{W, 2, kWriteDescription, "r1"}, {R, 1, kReadDescription, "rA"}, {W, 2, kWriteDescription, "ra"}},
+       nullptr},
       {"two empty descriptions", {{R, 1, kReadDescription, ""}, {W, 1, kWriteDescription, ""}}, clash.c_str()},
       {"a disabled row does not collect", {{R, 1, kReadEnable, "N"}, {W, 2, kWriteDescription, "r1"}}, nullptr},
-      {"a row rule comes before the clash", {{W, 1, kWriteDescription, "r1"}, {W, 2, kWriteType, ""}},
+      {"a row rule comes before the clash",
+       {{W, 1, kWriteDescription, "r1"}, {W, 2, kWriteType, ""}},
        "Error row 2!! [SNMP Write] Type must be selected"},
   };
   for (const auto& c : cases) {
@@ -163,9 +169,9 @@ TEST(SnmpTrap, OptionalColumnsPerProduct) {
     int write_mnemonic;
   };
   const Col cases[] = {
-      {34, 0, true, false, 230, 600}, {15, 1, true, false, 230, 600}, {17, 1, true, true, 180, 500},
-      {17, 0, true, false, 280, 600}, {18, 1, false, true, 180, 500}, {19, 0, false, false, 280, 600},
-      {30, 0, false, true, 180, 500}, {33, 0, false, true, 180, 500}, {1018, 0, false, true, 180, 500},
+      {34, 0, true, false, 230, 600},  {15, 1, true, false, 230, 600}, {17, 1, true, true, 180, 500},
+      {17, 0, true, false, 280, 600},  {18, 1, false, true, 180, 500}, {19, 0, false, false, 280, 600},
+      {30, 0, false, true, 180, 500},  {33, 0, false, true, 180, 500}, {1018, 0, false, true, 180, 500},
       {20, 1, false, false, 280, 600},
   };
   for (const auto& c : cases) {

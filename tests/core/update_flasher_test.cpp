@@ -54,7 +54,8 @@ TEST(NetFlasherXml, WholeDocumentPerVariant) {
     SCOPED_TRACE(device_type);
     gs::test::TempDir dir;
     const auto request = request_for(device_type, dir);
-    const auto golden_path = fs::path(GS_FIXTURES_DIR) / "update" / ("net_flasher_" + std::to_string(device_type) + ".xml");
+    const auto golden_path = fs::path(GS_FIXTURES_DIR) / "update" /
+                             ("net_flasher_" + std::to_string(device_type) + ".xml");
     auto golden_text = gs::test::read_bytes(golden_path);
     ASSERT_FALSE(golden_text.empty());
     golden_text = replace_all(golden_text, "@MASTER@", gs::update::path_text(request.master_dir));
@@ -80,19 +81,26 @@ TEST(NetFlasherXml, JobsPerProductAndOptions) {
       {34, all, {"SimQBI.sim@0x8000 go=0 rb=1", "bank1.bin@0x68000 go=0 rb=1", "bank2.bin@0x50000 go=1 rb=1"}},
       {34, firmware_only, {"SimQBI.sim@0x8000 go=1 rb=1"}},
       {34, project_only, {"bank1.bin@0x68000 go=0 rb=0", "bank2.bin@0x50000 go=1 rb=0"}},
-      {34, {true, false, true, true}, {"SimQBI.sim@0x8000 go=0 rb=0", "bank1.bin@0x68000 go=0 rb=1", "bank2.bin@0x50000 go=1 rb=1"}},
+      {34,
+       {true, false, true, true},
+       {"SimQBI.sim@0x8000 go=0 rb=0", "bank1.bin@0x68000 go=0 rb=1", "bank2.bin@0x50000 go=1 rb=1"}},
       {34, none, {}},
-      {0, all,
+      {0,
+       all,
        {"SimQAA.sim@0x8000 go=0 rb=1", "SimQAA_K64.sim@0x8000 go=0 rb=1", "bank1.bin@0x68000 go=0 rb=1",
         "bank3.bin@0x07000 go=0 rb=1", "bank2.bin@0x50000 go=1 rb=1", "bank2.bin@0x80000 go=1 rb=1"}},
       {0, firmware_only, {"SimQAA.sim@0x8000 go=1 rb=1", "SimQAA_K64.sim@0x8000 go=1 rb=1"}},
       {4, project_only, {"bank.bin@0x68000 go=1 rb=0", "bank1.bin@0x07000 go=0 rb=0", "bank2.bin@0x80000 go=1 rb=0"}},
-      {2004, project_only, {"bank.bin@0x68000 go=1 rb=0", "bank1.bin@0x07000 go=0 rb=0", "bank2.bin@0x80000 go=1 rb=0"}},
+      {2004,
+       project_only,
+       {"bank.bin@0x68000 go=1 rb=0", "bank1.bin@0x07000 go=0 rb=0", "bank2.bin@0x80000 go=1 rb=0"}},
       {13, project_only, {"bank.bin@0x68000 go=1 rb=0", "bank1.bin@0x07000 go=1 rb=0"}},
-      {8, project_only,
+      {8,
+       project_only,
        {"bank1.bin@0x68000 go=0 rb=0", "bank3.bin@0x07000 go=0 rb=0", "bank2.bin@0x56000 go=1 rb=0",
         "bank4.bin@0x80000 go=1 rb=0"}},
-      {6, project_only,
+      {6,
+       project_only,
        {"bank1.bin@0x68000 go=0 rb=0", "bank3.bin@0x07000 go=0 rb=0", "bank2.bin@0x58000 go=1 rb=0",
         "bank2.bin@0x80000 go=1 rb=0"}},
       {11, project_only, {"bank1.bin@0x68000 go=0 rb=0", "bank2.bin@0x58000 go=1 rb=0"}},
@@ -101,11 +109,13 @@ TEST(NetFlasherXml, JobsPerProductAndOptions) {
       {19, project_only, {"bank.bin@0x62000 go=1 rb=0"}},
       // The edition of product 18 takes its own firmware by the naming rule (model QBJ).
       {1018, all, {"SimQBJ.sim@0x8000 go=0 rb=1", "bank.bin@0x62000 go=1 rb=1"}},
-      {10, all,
+      {10,
+       all,
        {"SimQAK.sim@0x8000 go=0 rb=1", "SimQAK_B244.sim@0x8000 go=0 rb=1", "bank.bin@0x50000 go=1 rb=1",
         "bank1.bin@0x68000 go=0 rb=1", "bank2.bin@0x50800 go=1 rb=1"}},
       {10, firmware_only, {"SimQAK.sim@0x8000 go=1 rb=1", "SimQAK_B244.sim@0x8000 go=1 rb=1"}},
-      {21, project_only,
+      {21,
+       project_only,
        {"bank.bin@0x50000 go=1 rb=0", "bank1.bin@0x68000 go=0 rb=0", "bank2.bin@0x50800 go=0 rb=0",
         "bank3.bin@0x80000 go=1 rb=0"}},
       {29, firmware_only, {"SimQBD.sim@0x8000 go=1 rb=1"}},
@@ -157,11 +167,26 @@ TEST(NetFlasherXml, HeaderPerProduct) {
 // Every parameter-file product builds a document with twenty children per job in the fixed order;
 // every command-line product refuses to build one (and the reverse for the argument list).
 TEST(NetFlasherXml, EveryProductHasItsHandOff) {
-  const std::vector<std::string> order = {
-      "Ope_Protection_Enabled", "Ope_GoToBoot_Before", "Ope_GoToApp_Before", "Ope_IP_Address", "Ope_Port",
-      "Ope_Port_Sec", "Ope_Erase_Memory", "Ope_FileName", "Ope_Start_Address", "Ope_Memory_Type", "Ope_Bank_Type",
-      "Ope_Read_Back", "Ope_Write_CSS", "Ope_Address_CSS", "Ope_Command_CSS", "Ope_Write_Internal_Data",
-      "Ope_WID_Address", "Ope_WID_Command", "Ope_WID_Data", "Ope_GoToApp_After"};
+  const std::vector<std::string> order = {"Ope_Protection_Enabled",
+                                          "Ope_GoToBoot_Before",
+                                          "Ope_GoToApp_Before",
+                                          "Ope_IP_Address",
+                                          "Ope_Port",
+                                          "Ope_Port_Sec",
+                                          "Ope_Erase_Memory",
+                                          "Ope_FileName",
+                                          "Ope_Start_Address",
+                                          "Ope_Memory_Type",
+                                          "Ope_Bank_Type",
+                                          "Ope_Read_Back",
+                                          "Ope_Write_CSS",
+                                          "Ope_Address_CSS",
+                                          "Ope_Command_CSS",
+                                          "Ope_Write_Internal_Data",
+                                          "Ope_WID_Address",
+                                          "Ope_WID_Command",
+                                          "Ope_WID_Data",
+                                          "Ope_GoToApp_After"};
   int parameter_file_products = 0;
   for (const auto& product : gs::app::catalog()) {
     SCOPED_TRACE(product.device_type);
@@ -288,7 +313,7 @@ TEST(UpdaterCommandLine, ArgumentsPerProduct) {
     std::string address;
     std::vector<std::string> head;  // the first six arguments
     const char* firmware;
-    bool bank_file;                 // bin/bank.bin, else the bin folder
+    bool bank_file;  // bin/bank.bin, else the bin folder
   };
   const std::vector<Case> cases = {
       {1, {}, "192.168.2.205", {"192.168.2.205", "2007", "FW", "FR", "PW", "PR"}, "simQAB.sim", true},

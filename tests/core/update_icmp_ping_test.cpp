@@ -27,7 +27,8 @@ namespace {
 // Answers from a script; each unanswered request costs the full reply time-out on a fake clock.
 class ScriptedEcho : public gs::update::EchoTransport {
  public:
-  explicit ScriptedEcho(std::deque<int> script, bool repeat_last = true) : script_(std::move(script)), repeat_(repeat_last) {}
+  explicit ScriptedEcho(std::deque<int> script, bool repeat_last = true)
+      : script_(std::move(script)), repeat_(repeat_last) {}
   EchoOutcome echo(const Ipv4& address, milliseconds timeout) override {
     asked.push_back(address);
     int step = script_.front();
@@ -63,8 +64,10 @@ TEST(PingRule, StopsAfterTwoAnswersOrTheTimeLimitAndTheLastRequestDecides) {
       {"never answers", {0}, PingStatus::NotFound, 26},
       {"answers once then stops", {1, 0}, PingStatus::NotFound, 26},
       {"answers, misses, answers", {1, 0, 1}, PingStatus::Found, 3},
-      {"silent for 9 s, then answers", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-       PingStatus::Found, 24},
+      {"silent for 9 s, then answers",
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+       PingStatus::Found,
+       24},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

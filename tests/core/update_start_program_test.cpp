@@ -11,8 +11,8 @@
 #include "test_support.h"
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <sys/stat.h>
+#include <csignal>
 #endif
 
 namespace fs = std::filesystem;

@@ -124,7 +124,8 @@ TEST(GridModel, RowOriginsFollowTheShiftsOfTheGrid) {
     ASSERT_EQ(origins.size(), 5u);
     for (int r = 1; r < t.row_count(); ++r) {
       const int origin = origins[static_cast<std::size_t>(r)];
-      EXPECT_EQ(t.cell(r, 1), origin ? std::to_string(origin) : "") << "row " << r << " after " << ops.size() << " operations";
+      EXPECT_EQ(t.cell(r, 1), origin ? std::to_string(origin) : "")
+          << "row " << r << " after " << ops.size() << " operations";
     }
   }
 }

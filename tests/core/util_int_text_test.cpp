@@ -19,12 +19,18 @@ std::string case_name(std::string_view text) {
   if (text.empty()) return "empty";
   std::string name;
   for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    else if (c == '$') name += "dollar";
-    else if (c == '+') name += "plus_";
-    else if (c == '-') name += "minus_";
-    else if (c == '.') name += "_dot_";
-    else name += '_';
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (c == '$')
+      name += "dollar";
+    else if (c == '+')
+      name += "plus_";
+    else if (c == '-')
+      name += "minus_";
+    else if (c == '.')
+      name += "_dot_";
+    else
+      name += '_';
   }
   return name;
 }
@@ -40,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"   42", 42}, IntCase{"+7", 7}, IntCase{"-7", -7},
                       IntCase{"$7FF", 0x7FF}, IntCase{"0x800", 0x800}, IntCase{"0X1fffffff", 0x1FFFFFFF},
                       IntCase{"x10", 16}, IntCase{"X10", 16}, IntCase{"-$10", -16},
-                      IntCase{"$FFFFFFFF", -1},             // 32-bit hexadecimal is a signed value
-                      IntCase{"$80000000", INT32_MIN},
-                      IntCase{"$100000000", std::nullopt},  // more than 32 bits
+                      IntCase{"$FFFFFFFF", -1},  // 32-bit hexadecimal is a signed value
+                      IntCase{"$80000000", INT32_MIN}, IntCase{"$100000000", std::nullopt},  // more than 32 bits
                       IntCase{"2147483647", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
                       IntCase{"2147483648", std::nullopt}, IntCase{"", std::nullopt}, IntCase{"   ", std::nullopt},
                       IntCase{"12 ", std::nullopt},  // nothing may follow the digits

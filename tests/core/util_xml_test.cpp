@@ -26,7 +26,8 @@ TEST(XmlHelper, WhatPrecedesTheRootIsSkippedByEveryReader) {
       {"a comment", "<!-- exported -->"},
       {"a processing instruction", "<?editor x?>"},
       {"blank lines", "\r\n\n  "},
-      {"a byte-order mark, a declaration, comments and blanks", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!--a-->\n<!--b-->\n"},
+      {"a byte-order mark, a declaration, comments and blanks",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!--a-->\n<!--b-->\n"},
   };
   gs::test::TempDir dir;
   for (const auto& p : prefixes) {
@@ -36,7 +37,8 @@ TEST(XmlHelper, WhatPrecedesTheRootIsSkippedByEveryReader) {
     EXPECT_EQ(gs::util::child_text(doc.root(), "A"), " 1 ");
 
     // The table reader (the quick reader leaves such a file to the XML parser).
-    const std::string trap = p.prefix + R"(<SNMP_Trap><SNMP_Trap_Read><row Description="temp"/></SNMP_Trap_Read></SNMP_Trap>)";
+    const std::string trap = p.prefix +
+                             R"(<SNMP_Trap><SNMP_Trap_Read><row Description="temp"/></SNMP_Trap_Read></SNMP_Trap>)";
     gs::test::write_bytes(dir / "SNMP_Trap.xml", trap);
     for (const auto& content : {gs::tables::read_table_file(gs::tables::snmp_trap_schema(), dir / "SNMP_Trap.xml"),
                                 gs::tables::parse_table_text(gs::tables::snmp_trap_schema(), trap)}) {
@@ -52,8 +54,9 @@ TEST(XmlHelper, WhatPrecedesTheRootIsSkippedByEveryReader) {
     EXPECT_EQ(load.values.text("PROFINET_IP1"), "10");
 
     // The settings.
-    gs::test::write_bytes(dir / "Gatesmith.xml",
-                          p.prefix + "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    gs::test::write_bytes(
+        dir / "Gatesmith.xml",
+        p.prefix + "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
     EXPECT_EQ(gs::app::load_settings(dir / "Gatesmith.xml").language_name, "Italiano");
   }
 }

@@ -4,9 +4,9 @@
 // of every record (also through copies that outlive the originals) so that the sanitizers see
 // any read outside the received bytes or of a freed text. The JSON document of what was decoded
 // (with an input name taken from the bytes) must be valid JSON.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <string>

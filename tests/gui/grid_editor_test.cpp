@@ -20,8 +20,12 @@ namespace {
 // Columns: 1 text of at most 4 characters, 2 drop-down list, 3 drop-down with free text,
 // 4 check box, 5 read-only, 6 hidden text.
 GridTable sample_table(int rows = 6) {
-  return GridTable(rows + 1, {{ColumnKind::Text}, {ColumnKind::ComboList}, {ColumnKind::ComboEdit},
-                              {ColumnKind::CheckBox}, {ColumnKind::ReadOnly}, {ColumnKind::Text, true}});
+  return GridTable(rows + 1, {{ColumnKind::Text},
+                              {ColumnKind::ComboList},
+                              {ColumnKind::ComboEdit},
+                              {ColumnKind::CheckBox},
+                              {ColumnKind::ReadOnly},
+                              {ColumnKind::Text, true}});
 }
 
 std::vector<GridColumnView> sample_views() {

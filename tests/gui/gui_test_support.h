@@ -37,8 +37,7 @@ inline void when_shown(QWidget* window, std::function<void()> action) {
 class TestSession {
  public:
   // `prepare` fills the folder before the program starts (settings, projects, language files).
-  explicit TestSession(int device_type = 34,
-                       const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+  explicit TestSession(int device_type = 34, const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     gs::gui::apply_application_style(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     exe_dir_ = std::filesystem::path(dir_.path().toStdString());
     if (prepare) prepare(exe_dir_);

@@ -64,18 +64,31 @@ void MainWindowTest::step_rows_and_client_size_data() {
   QTest::addColumn<int>("update_row");
   QTest::addColumn<QStringList>("rows");  // "left|right" per row
   QTest::newRow("34") << 34 << 528 << 7
-                      << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_CAN_Rec_Frame|Btn_CAN_Rec_Info",
-                                     "Btn_CAN_Send_Frame|Btn_CAN_Send_Info", "Btn_SNMP_Trap", "Btn_SNMP_MIB",
+                      << QStringList{"Btn_New|Btn_Open",
+                                     "Btn_Prm_Gen",
+                                     "Btn_CAN_Rec_Frame|Btn_CAN_Rec_Info",
+                                     "Btn_CAN_Send_Frame|Btn_CAN_Send_Info",
+                                     "Btn_SNMP_Trap",
+                                     "Btn_SNMP_MIB",
                                      "Btn_CreateBin"};
   QTest::newRow("33") << 33 << 660 << 10
-                      << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_SDO_Server_CANopen",
-                                     "Btn_SDO_Client_CANopen", "Btn_PDO_CANopen", "Btn_NodeGuard_CANopen",
-                                     "Btn_ReStart_Devices_CANopen", "Btn_SNMP_Trap", "Btn_SNMP_MIB|Btn_CANopen_EDS",
+                      << QStringList{"Btn_New|Btn_Open",
+                                     "Btn_Prm_Gen",
+                                     "Btn_SDO_Server_CANopen",
+                                     "Btn_SDO_Client_CANopen",
+                                     "Btn_PDO_CANopen",
+                                     "Btn_NodeGuard_CANopen",
+                                     "Btn_ReStart_Devices_CANopen",
+                                     "Btn_SNMP_Trap",
+                                     "Btn_SNMP_MIB|Btn_CANopen_EDS",
                                      "Btn_CreateBin"};
   QTest::newRow("2004") << 2004 << 352 << 3 << QStringList{"Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"};
-  QTest::newRow("2") << 2 << 396 << 4 << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_PROFINET_XML", "Btn_CreateBin"};
+  QTest::newRow("2") << 2 << 396 << 4
+                     << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_PROFINET_XML", "Btn_CreateBin"};
   QTest::newRow("21") << 21 << 396 << 4 << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_MBus", "Btn_CreateBin"};
-  QTest::newRow("3") << 3 << 396 << 4 << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_PROFINET_XML|Btn_PROFIBUS_GSD", "Btn_CreateBin"};
+  QTest::newRow("3") << 3 << 396 << 4
+                     << QStringList{"Btn_New|Btn_Open", "Btn_Prm_Gen", "Btn_PROFINET_XML|Btn_PROFIBUS_GSD",
+                                    "Btn_CreateBin"};
 }
 
 void MainWindowTest::step_rows_and_client_size() {
@@ -198,7 +211,7 @@ void MainWindowTest::new_configuration_flow() {
     for (const auto& [name, index] : refused) {
       QTest::keyClicks(dlg->E_Name, name);
       QTest::keyClick(dlg->E_Name, Qt::Key_Return);  // Enter acts as OK
-      QVERIFY(dlg->isVisible());                      // the window stays open after each error
+      QVERIFY(dlg->isVisible());                     // the window stays open after each error
       dlg->E_Name->clear();
     }
     QTest::keyClicks(dlg->E_Name, "North Hall");
@@ -206,7 +219,8 @@ void MainWindowTest::new_configuration_flow() {
   });
   w.Btn_Click(w.step_button(Step::New));
   QCOMPARE(messages.indices(), (std::vector<int>{45, 44, 43, 43}));
-  QCOMPARE(messages.messages()[1].text, std::string("Error! Name project is not valid because directory already exists"));
+  QCOMPARE(messages.messages()[1].text,
+           std::string("Error! Name project is not valid because directory already exists"));
   QVERIFY(!fs::exists(s.exe_dir() / "Outside"));
   QVERIFY(fs::is_directory(s.exe_dir() / "PROJECTS" / "North Hall" / "bin"));
   QCOMPARE(s.state().Project_Name, std::string("North Hall"));
@@ -247,7 +261,8 @@ void MainWindowTest::open_configuration_flow() {
   });
   w.Btn_Click(w.step_button(Step::Open));
   QStringList in_directory_order;
-  for (const auto& name : gs::app::list_projects(s.state().Projects_Dir)) in_directory_order << QString::fromStdString(name);
+  for (const auto& name : gs::app::list_projects(s.state().Projects_Dir))
+    in_directory_order << QString::fromStdString(name);
   QCOMPARE(listed, in_directory_order);
   QCOMPARE(preselected, QString("plant"));
   QCOMPARE(s.state().Project_Name, std::string("Zeta"));

@@ -13,8 +13,8 @@ namespace {
 void open_project_with_table(gs::test::TestSession& s) {
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
   gs::test::write_bytes(dir / "SNMP_Trap.xml",
-                       "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/>"
-                       "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+                        "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/>"
+                        "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
   s.state().activate_project("Plant");
 }
 }  // namespace
@@ -34,10 +34,11 @@ class MibStepTest : public QObject {
 void MibStepTest::description_that_is_no_name_writes_nothing() {
   gs::test::TestSession s(34);
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
-  gs::test::write_bytes(dir / "SNMP_Trap.xml",
-                       "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/></SNMP_Trap_Read>"
-                       "<SNMP_Trap_Write><row Enable=\"N\" Description=\"bad name\"/>"
-                       "<row Enable=\"Y\" Description=\"x&quot; ::= { iso 1 }&#10;END\"/></SNMP_Trap_Write></SNMP_Trap>");
+  gs::test::write_bytes(
+      dir / "SNMP_Trap.xml",
+      "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/></SNMP_Trap_Read>"
+      "<SNMP_Trap_Write><row Enable=\"N\" Description=\"bad name\"/>"
+      "<row Enable=\"Y\" Description=\"x&quot; ::= { iso 1 }&#10;END\"/></SNMP_Trap_Write></SNMP_Trap>");
   s.state().activate_project("Plant");
   const auto file = s.state().Project_Dir / "gateway.mib";
   MessageInterceptor intercept;
@@ -46,10 +47,11 @@ void MibStepTest::description_that_is_no_name_writes_nothing() {
   QVERIFY(!fs::exists(file));
   QCOMPARE(intercept.messages().size(), std::size_t{1});
   QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
-  QCOMPARE(intercept.last().text,
-           std::string("SNMP_Trap.xml, SNMP_Trap_Write row 2: the Description \"x\" ::= { iso 1 }\\x0AEND\" is not a valid "
-                       "object name (letters \"a\"..\"z\", \"A\"..\"Z\" and digits, the first a lowercase letter). "
-                       "No MIB file was written."));
+  QCOMPARE(
+      intercept.last().text,
+      std::string("SNMP_Trap.xml, SNMP_Trap_Write row 2: the Description \"x\" ::= { iso 1 }\\x0AEND\" is not a valid "
+                  "object name (letters \"a\"..\"z\", \"A\"..\"Z\" and digits, the first a lowercase letter). "
+                  "No MIB file was written."));
 }
 
 void MibStepTest::overwrite_question_no_then_yes() {

@@ -107,8 +107,8 @@ void ParGenWindowTest::product34_version_cascade_and_collapse() {
   QCOMPARE(f.window->height(), height_v3 - 2 * 34);
   f.field<QComboBox>("CB_PROFI_SNMP_Version")->setCurrentIndex(2);
   f.field<QComboBox>("CB_PROFI_SNMP_Secure_Lev")->setCurrentIndex(2);
-  for (const char* name : {"E_PROFI_SNMP_Auth_Pass", "CB_PROFI_SNMP_Auth_Mode", "E_PROFI_SNMP_Priv_Pass",
-                           "CB_PROFI_SNMP_Priv_Mode"})
+  for (const char* name :
+       {"E_PROFI_SNMP_Auth_Pass", "CB_PROFI_SNMP_Auth_Mode", "E_PROFI_SNMP_Priv_Pass", "CB_PROFI_SNMP_Priv_Mode"})
     QVERIFY2(f.shows(name), name);
   QCOMPARE(f.window->height(), height_v3 + 4 * 34);
   QVERIFY(!f.shows("CB_PROFI_SNMP_Priv_Pass_Hex"));
@@ -201,10 +201,10 @@ void ParGenWindowTest::product34_cancel_asks_when_changed() {
 void ParGenWindowTest::product34_loads_the_file_and_keeps_hidden_keys() {
   Fixture f(34);
   gs::test::write_bytes(f.file("ParGen.xml"),
-                       "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_NAME_STA>Hall A</PROFINET_NAME_STA>"
-                       "<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>0</SNMP_VERSION3>"
-                       "<SNMP_VER3_AUTHORITY>a long authority phrase</SNMP_VER3_AUTHORITY>"
-                       "<SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM><CAN_BAUDRATE>abc</CAN_BAUDRATE></Par_Gen>");
+                        "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_NAME_STA>Hall A</PROFINET_NAME_STA>"
+                        "<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION3>0</SNMP_VERSION3>"
+                        "<SNMP_VER3_AUTHORITY>a long authority phrase</SNMP_VER3_AUTHORITY>"
+                        "<SNMP_AUX_INT_DIM>2</SNMP_AUX_INT_DIM><CAN_BAUDRATE>abc</CAN_BAUDRATE></Par_Gen>");
   f.window->show();
   QCOMPARE(f.field<QLineEdit>("E_IP1")->text(), QString("10"));
   QCOMPARE(f.field<QLineEdit>("E_Profinet_Name_Station")->text(), QString("Hall A"));  // loaded text is not lowered
@@ -275,10 +275,11 @@ void ParGenWindowTest::product18_map_type_and_select_type() {
 
 void ParGenWindowTest::product10_interlocks_and_byte_count() {
   Fixture f(10);
-  gs::test::write_bytes(f.file("M_Bus.xml"),
-                       R"(<M-Bus_Network><Nodo Node_State="1" Ident_Num="1" Var_List_Type="0">)"
-                       R"(<Variabile Enable="1" Dim="0" Type="0" Fun_Field="0"/><Variabile Enable="1" Dim="3" Type="0" Fun_Field="0"/>)"
-                       R"(</Nodo></M-Bus_Network>)");
+  gs::test::write_bytes(
+      f.file("M_Bus.xml"),
+      R"(<M-Bus_Network><Nodo Node_State="1" Ident_Num="1" Var_List_Type="0">)"
+      R"(<Variabile Enable="1" Dim="0" Type="0" Fun_Field="0"/><Variabile Enable="1" Dim="3" Type="0" Fun_Field="0"/>)"
+      R"(</Nodo></M-Bus_Network>)");
   f.window->show();
   auto* single = f.field<QRadioButton>("RB_WM_Single_Slave_Mbus");
   auto* normal = f.field<QRadioButton>("RB_WM_Normal_Mbus");
@@ -299,8 +300,9 @@ void ParGenWindowTest::product10_interlocks_and_byte_count() {
   QCOMPARE(messages.indices(), std::vector<int>{858});
   QVERIFY(normal->isChecked());
   f.window->Btn_OK->click();
-  QVERIFY(f.saved().contains("<PROFINET_NB_OUT>14</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
-                             "<Working_mode>0</Working_mode>"));
+  QVERIFY(
+      f.saved().contains("<PROFINET_NB_OUT>14</PROFINET_NB_OUT><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE>"
+                         "<Working_mode>0</Working_mode>"));
 
   // Reopening recomputes the count from the current M_Bus.xml.
   gs::test::write_bytes(f.file("M_Bus.xml"), R"(<M-Bus_Network><Nodo Ident_Num="1"/></M-Bus_Network>)");
@@ -312,8 +314,9 @@ void ParGenWindowTest::product10_interlocks_and_byte_count() {
   f.window->hide();
 
   // A file holding both choices: Single Slave Mode is refused while loading, shown once the window is up.
-  gs::test::write_bytes(f.file("ParGen.xml"),
-                       "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE><Working_mode>1</Working_mode></Par_Gen>");
+  gs::test::write_bytes(
+      f.file("ParGen.xml"),
+      "<Par_Gen><PROFINET_AUTO_CALC_BYTE>1</PROFINET_AUTO_CALC_BYTE><Working_mode>1</Working_mode></Par_Gen>");
   messages.clear();
   f.window->show();
   QTRY_COMPARE(messages.indices(), std::vector<int>{858});

@@ -86,7 +86,8 @@ void SoftOptionsTest::language_pages_and_flags() {
   });
   // A flag of our own for one language; the fall-back flag for the others.
   QImage(":/images/flags/English.png").save(QString::fromStdString((s.state().Language_Dir / "English.bmp").string()));
-  QImage(":/images/flags/DefaultFlag.png").save(QString::fromStdString((s.state().Language_Dir / "DefaultFlag.bmp").string()));
+  QImage(":/images/flags/DefaultFlag.png")
+      .save(QString::fromStdString((s.state().Language_Dir / "DefaultFlag.bmp").string()));
   auto* w = s.window<TFSoftOptions>("TFSoftOptions");
   w->show();
   QCOMPARE(w->PC_Options->currentWidget(), w->TS_Language);
@@ -175,9 +176,10 @@ void SoftOptionsTest::connection_enabling() {
 void SoftOptionsTest::language_change_recaptions_and_cancel_restores_it() {
   gs::test::TestSession s(34, [](const fs::path& exe) {
     add_language(exe, "English");
-    add_language(exe, "Italiano",
-                 "STR17 = Nuova Configurazione\nSTR38 = Crea Configurazione\nSTR9 = \xc2\xb6Nessuna Configurazione \xc2\xb6\n"
-                 "STR53 = Lingua\nSTR55 = \xc2\xb6Lingua Selezionata : \xc2\xb6\n");
+    add_language(
+        exe, "Italiano",
+        "STR17 = Nuova Configurazione\nSTR38 = Crea Configurazione\nSTR9 = \xc2\xb6Nessuna Configurazione \xc2\xb6\n"
+        "STR53 = Lingua\nSTR55 = \xc2\xb6Lingua Selezionata : \xc2\xb6\n");
   });
   auto& main = s.main();
   auto* w = s.window<TFSoftOptions>("TFSoftOptions");

@@ -42,7 +42,8 @@ class TableSession {
     fs::create_directories(exe_dir_ / "PROJECTS" / "Plant" / "bin");
     state_.activate_project("Plant");
     if (with_files)
-      for (const auto& e : fs::directory_iterator(kWritten)) fs::copy_file(e.path(), state_.Project_Dir / e.path().filename());
+      for (const auto& e : fs::directory_iterator(kWritten))
+        fs::copy_file(e.path(), state_.Project_Dir / e.path().filename());
   }
   gs::project::AppState& state() { return state_; }
   gs::gui::WindowContext& context() { return context_; }
@@ -56,7 +57,9 @@ class TableSession {
   gs::gui::WindowContext context_;
 };
 
-QModelIndex cell_index(gs::gui::GridEditor* grid, int row, int col) { return grid->grid_model()->index(row - 1, col - 1); }
+QModelIndex cell_index(gs::gui::GridEditor* grid, int row, int col) {
+  return grid->grid_model()->index(row - 1, col - 1);
+}
 
 // Types into a cell as a user does: the cell editor opens, takes the keys and Enter closes it.
 void type_cell(gs::gui::GridEditor* grid, int row, int col, const QString& text) {
@@ -139,7 +142,9 @@ void TablesWindowsTest::can_receive_frames_row_operations_and_gap_question() {
   gs::gui::TFCAN_Rec_Frames w(s.context());
   w.show();
   auto* grid = w.grid(0);
-  auto text = [&](int row, int col) { return grid->grid_model()->data(cell_index(grid, row, col), Qt::EditRole).toString(); };
+  auto text = [&](int row, int col) {
+    return grid->grid_model()->data(cell_index(grid, row, col), Qt::EditRole).toString();
+  };
   const std::string before = gs::test::read_bytes(s.file("CAN_Rec_Frames.xml"));
 
   // Delete Row asks first; No leaves the grid as it was, Yes moves the later rows up.
@@ -179,8 +184,9 @@ void TablesWindowsTest::can_receive_frames_row_operations_and_gap_question() {
     intercept.answer_next(true);
     w.Btn_OK->click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Frames.xml")),
-             std::string("<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"));
+    QCOMPARE(
+        gs::test::read_bytes(s.file("CAN_Rec_Frames.xml")),
+        std::string("<PROFINET_to_Receive_CAN><Receive_Frames/></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.000-->"));
   }
 }
 
@@ -396,7 +402,8 @@ void TablesWindowsTest::send_info_without_frames() {
   MessageInterceptor intercept;
   w.Btn_OK->click();
   QVERIFY(intercept.messages().empty());
-  QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Info.xml")), std::string("<Send_Frames_Info/><!--SW_VERSION = 1.110-->"));
+  QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Info.xml")),
+           std::string("<Send_Frames_Info/><!--SW_VERSION = 1.110-->"));
 }
 
 // Types positions into the info editor for every byte of every frame: frame i (from 1), byte k
@@ -507,7 +514,8 @@ void TablesWindowsTest::info_of_a_shortened_frame_cleared_only_when_agreed() {
   intercept.answer_next(true);
   info.Btn_OK->click();
   QCOMPARE(info.result(), int(QDialog::Accepted));
-  QVERIFY(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")).find("<row B1=\"0\" B2=\"1\" B3=\"65535\"") != std::string::npos);
+  QVERIFY(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")).find("<row B1=\"0\" B2=\"1\" B3=\"65535\"") !=
+          std::string::npos);
 }
 
 QTEST_MAIN(TablesWindowsTest)

@@ -15,9 +15,10 @@ namespace {
 void open_project(gs::test::TestSession& s, const std::string& dimension = "2") {
   const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
   gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>6</CAN_BAUDRATE></Par_Gen>");
-  gs::test::write_bytes(dir / "CAN_Rec_Frames.xml",
-                       "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"" +
-                           dimension + "\" TimeOut=\"100\" Mnemonic=\"\"/></Receive_Frames></PROFINET_to_Receive_CAN>");
+  gs::test::write_bytes(
+      dir / "CAN_Rec_Frames.xml",
+      "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"" +
+          dimension + "\" TimeOut=\"100\" Mnemonic=\"\"/></Receive_Frames></PROFINET_to_Receive_CAN>");
   s.state().activate_project("Plant");
 }
 
@@ -106,8 +107,8 @@ void UpdateDeviceTest::warnings_ask_before_going_on() {
     gs::test::TestSession s(34);
     open_project(s);
     gs::test::write_bytes(s.state().Project_Dir / "ParGen.xml",
-                         "<Par_Gen><PROFINET_IP1>300</PROFINET_IP1>"
-                         "<SNMP_Contact>a contact far longer than sixteen</SNMP_Contact></Par_Gen>");
+                          "<Par_Gen><PROFINET_IP1>300</PROFINET_IP1>"
+                          "<SNMP_Contact>a contact far longer than sixteen</SNMP_Contact></Par_Gen>");
     MessageInterceptor intercept;
     intercept.answer_next(yes);
     ModalCloser closer;
@@ -117,9 +118,9 @@ void UpdateDeviceTest::warnings_ask_before_going_on() {
     QVERIFY(!intercept.messages().empty());
     const auto question = intercept.messages().front();
     QCOMPARE(question.kind, gs::MessageKind::Warning);
-    for (const char* part : {"PROFINET_IP1 \"300\" is outside the range of its field (0 to 255): the bank holds 44.",
-                             "SNMP_Contact", "ParGen.xml does not pass its check: ",
-                             "Write the banks and go on to the update anyway?"})
+    for (const char* part :
+         {"PROFINET_IP1 \"300\" is outside the range of its field (0 to 255): the bank holds 44.", "SNMP_Contact",
+          "ParGen.xml does not pass its check: ", "Write the banks and go on to the update anyway?"})
       QVERIFY2(question.text.find(part) != std::string::npos, question.text.c_str());
     const auto bank1 = s.state().Project_Dir / "bin" / "bank1.bin";
     QCOMPARE(fs::exists(bank1), yes);

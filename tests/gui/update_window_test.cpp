@@ -55,7 +55,7 @@ QString standin_updater() {
   return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../tools/standin-updater");
 }
 
-#define REQUIRE_STANDIN()                                                        \
+#define REQUIRE_STANDIN() \
   if (!QFileInfo::exists(standin_updater())) QSKIP("the stand-in updater is not built")
 
 // Puts every image the hand-off of these options names in place (empty files will do for the
@@ -94,9 +94,7 @@ struct UpdateSession {
     ping_and_wait(w);
     QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
   }
-  std::string log() const {
-    return gs::test::read_bytes(s.exe_dir() / "standin-updater.log");
-  }
+  std::string log() const { return gs::test::read_bytes(s.exe_dir() / "standin-updater.log"); }
 };
 
 }  // namespace
@@ -417,11 +415,14 @@ void UpdateWindowTest::result_box_says_how_the_update_ended_data() {
   QTest::addColumn<QString>("says");
   QTest::addColumn<QString>("status_line");
   QTest::newRow("status 0") << QByteArray("0") << 20000 << false
-                            << "The update succeeded. The updater %1 exited with status 0." << "Updater ended (status 0)";
+                            << "The update succeeded. The updater %1 exited with status 0."
+                            << "Updater ended (status 0)";
   QTest::newRow("status 3") << QByteArray("3") << 20000 << true
-                            << "The update failed. The updater %1 exited with status 3." << "Updater ended (status 3)";
+                            << "The update failed. The updater %1 exited with status 3."
+                            << "Updater ended (status 3)";
   QTest::newRow("time limit") << QByteArray("0") << 300 << true
-                              << "The update failed. The updater %1 is still running after" << "Updater still running";
+                              << "The update failed. The updater %1 is still running after"
+                              << "Updater still running";
 }
 
 void UpdateWindowTest::result_box_says_how_the_update_ended() {

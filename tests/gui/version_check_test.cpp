@@ -1,8 +1,8 @@
 // The version check over HTTP against a server on 127.0.0.1: the main window's periodic check
 // with its update notice and timer, and the "Check Available Update" button of Software Options.
 #include <QCheckBox>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -83,12 +83,14 @@ void VersionCheckTest::periodic_check_data() {
   QTest::newRow("lower case, equal") << 30 << QByteArray("200 OK") << QByteArray("ver. 1.001") << false << false;
   QTest::newRow("lower case, newer") << 34 << QByteArray("200 OK") << QByteArray("ver. 1.001") << false << true;
   QTest::newRow("no blank") << 34 << QByteArray("200 OK") << QByteArray("1.001") << false << true;
-  QTest::newRow("blanks and line end") << 34 << QByteArray("200 OK") << QByteArray("  VER. 2.000 \r\n") << false << true;
+  QTest::newRow("blanks and line end") << 34 << QByteArray("200 OK") << QByteArray("  VER. 2.000 \r\n") << false
+                                       << true;
   QTest::newRow("none published") << 34 << QByteArray("200 OK") << QByteArray("VER. 0.000") << false << false;
   QTest::newRow("older") << 30 << QByteArray("200 OK") << QByteArray("VER. 1.000") << false << false;
   QTest::newRow("garbage") << 34 << QByteArray("200 OK") << QByteArray("<html>busy</html>") << false << false;
   QTest::newRow("empty") << 34 << QByteArray("200 OK") << QByteArray("") << false << false;
-  QTest::newRow("server error") << 34 << QByteArray("500 Internal Server Error") << QByteArray("VER. 9.999") << false << false;
+  QTest::newRow("server error") << 34 << QByteArray("500 Internal Server Error") << QByteArray("VER. 9.999") << false
+                                << false;
   QTest::newRow("no answer") << 34 << QByteArray("200 OK") << QByteArray("VER. 9.999") << true << false;
 }
 
@@ -164,8 +166,9 @@ void VersionCheckTest::options_button_shows_the_result() {
   w->show();
   w->PC_Options->setCurrentWidget(w->TS_Connection);
   QVERIFY(w->Btn_Check_Update->isEnabled());
-  for (const auto& [answer, text] : {std::pair<QByteArray, QString>{"VER. 1.500", "New Version Available. Click Here for more Details"},
-                                     std::pair<QByteArray, QString>{"VER. 0.000", "No Update Available"}}) {
+  for (const auto& [answer, text] :
+       {std::pair<QByteArray, QString>{"VER. 1.500", "New Version Available. Click Here for more Details"},
+        std::pair<QByteArray, QString>{"VER. 0.000", "No Update Available"}}) {
     server.body = answer;
     QSignalSpy done(w->checker(), &gs::gui::VersionChecker::finished);
     w->Btn_Check_Update->click();

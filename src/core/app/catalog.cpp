@@ -48,36 +48,52 @@ StepRow two(Step l, Step r) { return {l, r}; }
 // The rows between "Set Communication" and "Update Device".
 std::vector<StepRow> middle_rows(int dt) {
   switch (dt) {
-    case 0: case 27:
+    case 0:
+    case 27:
       return {two(S::CAN_Rec_Frame, S::CAN_Rec_Info), two(S::CAN_Send_Frame, S::CAN_Send_Info), one(S::PROFINET_XML)};
     case 1: return {two(S::DNet_Net, S::DNet_Offset), one(S::PROFINET_XML)};
-    case 2: case 5: case 9: case 12: case 13: case 26: case 31: return {one(S::PROFINET_XML)};
+    case 2:
+    case 5:
+    case 9:
+    case 12:
+    case 13:
+    case 26:
+    case 31: return {one(S::PROFINET_XML)};
     case 3: return {two(S::PROFINET_XML, S::PROFIBUS_GSD)};
-    case 4: case 25: return {one(S::ModM_SetAccess), one(S::PROFINET_XML)};
-    case 6: case 14: return {one(S::J1939_Rec_Frame), one(S::J1939_Send_Frame), one(S::PROFINET_XML)};
-    case 7: case 28: return {one(S::NMEA_Rec_Frame), one(S::NMEA_Send_Frame), one(S::PROFINET_XML)};
+    case 4:
+    case 25: return {one(S::ModM_SetAccess), one(S::PROFINET_XML)};
+    case 6:
+    case 14: return {one(S::J1939_Rec_Frame), one(S::J1939_Send_Frame), one(S::PROFINET_XML)};
+    case 7:
+    case 28: return {one(S::NMEA_Rec_Frame), one(S::NMEA_Send_Frame), one(S::PROFINET_XML)};
     case 8:
-      return {one(S::SDO_Server_CANopen), one(S::SDO_Client_CANopen), one(S::PDO_CANopen), one(S::NodeGuard_CANopen),
-              one(S::ReStart_Devices_CANopen), two(S::PROFINET_XML, S::CANopen_EDS)};
+      return {one(S::SDO_Server_CANopen), one(S::SDO_Client_CANopen),      one(S::PDO_CANopen),
+              one(S::NodeGuard_CANopen),  one(S::ReStart_Devices_CANopen), two(S::PROFINET_XML, S::CANopen_EDS)};
     case 10: return {one(S::MBus), one(S::PROFINET_XML)};
     case 11: return {one(S::ModM_SetAccess), one(S::PROFINET_XML)};
-    case 15: case 34:
+    case 15:
+    case 34:
       return {two(S::CAN_Rec_Frame, S::CAN_Rec_Info), two(S::CAN_Send_Frame, S::CAN_Send_Info), one(S::SNMP_Trap),
               one(S::SNMP_MIB)};
-    case 16: case 17: return {one(S::SNMP_Trap), one(S::SNMP_MIB)};
-    case 18: case 30: case 1018: return {one(S::ModM_SetAccess), one(S::SNMP_Trap), one(S::SNMP_MIB)};
+    case 16:
+    case 17: return {one(S::SNMP_Trap), one(S::SNMP_MIB)};
+    case 18:
+    case 30:
+    case 1018: return {one(S::ModM_SetAccess), one(S::SNMP_Trap), one(S::SNMP_MIB)};
     case 19: return {one(S::ModM_SetAccess), one(S::SNMP_Trap), one(S::SNMP_MIB)};
     case 20: return {one(S::SNMP_Trap), one(S::PROFINET_XML), one(S::SNMP_MIB)};
     case 21: return {one(S::MBus)};
-    case 22: case 29: return {one(S::DMX_Default), one(S::PROFINET_XML)};
+    case 22:
+    case 29: return {one(S::DMX_Default), one(S::PROFINET_XML)};
     case 23: return {one(S::PROFIBUS_GSD)};
     case 24:
       return {one(S::SDO_Server_CANopen), one(S::SDO_Client_CANopen), one(S::PDO_CANopen),
               two(S::PROFINET_XML, S::CANopen_EDS)};
     case 32: return {one(S::J1939_Rec_Frame), one(S::J1939_Send_Frame), one(S::SNMP_Trap), one(S::SNMP_MIB)};
     case 33:
-      return {one(S::SDO_Server_CANopen), one(S::SDO_Client_CANopen), one(S::PDO_CANopen), one(S::NodeGuard_CANopen),
-              one(S::ReStart_Devices_CANopen), one(S::SNMP_Trap), two(S::SNMP_MIB, S::CANopen_EDS)};
+      return {one(S::SDO_Server_CANopen),      one(S::SDO_Client_CANopen),      one(S::PDO_CANopen),
+              one(S::NodeGuard_CANopen),       one(S::ReStart_Devices_CANopen), one(S::SNMP_Trap),
+              two(S::SNMP_MIB, S::CANopen_EDS)};
     default: return {};
   }
 }
@@ -323,8 +339,8 @@ std::vector<CatalogEntry> build_catalog() {
   std::vector<CatalogEntry> entries;
   for (const auto& id : kIdentities) {
     const std::string model = id.model;
-    owned.push_back({"CFG-" + model, "Norvia - Gatesmith CFG-" + model + " - " + id.title_tail, "DOC-" + model,
-                     "GW-" + model});
+    owned.push_back(
+        {"CFG-" + model, "Norvia - Gatesmith CFG-" + model + " - " + id.title_tail, "DOC-" + model, "GW-" + model});
     const auto& t = owned.back();
     entries.push_back(
         {id.dt, id.model, t.code, id.desc, t.title, id.version, t.doc, t.hw, rows_of(id.dt), capabilities_of(id.dt)});
@@ -377,9 +393,7 @@ std::vector<SoftwarePage> CatalogEntry::software_pages() const {
   return pages;
 }
 
-const CatalogEntry& CatalogEntry::version_check_entry() const {
-  return is_customer_edition() ? product(0) : *this;
-}
+const CatalogEntry& CatalogEntry::version_check_entry() const { return is_customer_edition() ? product(0) : *this; }
 
 std::string_view CatalogEntry::updater_program() const {
   switch (device_type) {

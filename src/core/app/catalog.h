@@ -12,10 +12,34 @@ namespace gs::app {
 
 // The workflow steps of the main window (and the Scan & Decode button, which is not numbered).
 enum class Step {
-  New, Open, Prm_Gen, CAN_Rec_Frame, CAN_Rec_Info, CAN_Send_Frame, CAN_Send_Info, DNet_Net,
-  DNet_Offset, ModM_SetAccess, J1939_Rec_Frame, J1939_Send_Frame, NMEA_Rec_Frame, NMEA_Send_Frame,
-  SDO_Server_CANopen, SDO_Client_CANopen, PDO_CANopen, NodeGuard_CANopen, ReStart_Devices_CANopen,
-  MBus, PROFIBUS_GSD, PROFINET_XML, CANopen_EDS, DMX_Default, SNMP_Trap, SNMP_MIB, CreateBin, ScanDecode
+  New,
+  Open,
+  Prm_Gen,
+  CAN_Rec_Frame,
+  CAN_Rec_Info,
+  CAN_Send_Frame,
+  CAN_Send_Info,
+  DNet_Net,
+  DNet_Offset,
+  ModM_SetAccess,
+  J1939_Rec_Frame,
+  J1939_Send_Frame,
+  NMEA_Rec_Frame,
+  NMEA_Send_Frame,
+  SDO_Server_CANopen,
+  SDO_Client_CANopen,
+  PDO_CANopen,
+  NodeGuard_CANopen,
+  ReStart_Devices_CANopen,
+  MBus,
+  PROFIBUS_GSD,
+  PROFINET_XML,
+  CANopen_EDS,
+  DMX_Default,
+  SNMP_Trap,
+  SNMP_MIB,
+  CreateBin,
+  ScanDecode
 };
 
 struct StepInfo {
@@ -38,8 +62,23 @@ enum class SoftwarePage { Language, ConnectionOptions, AdvancedFunctions, Softwa
 // The product families: the products whose banks one builder fills (the compiler's dispatch table
 // holds one row per family).
 enum class FamilyId {
-  Can, DeviceNetMaster, DeviceNetSlave, ProfibusSlave, ModbusMaster, ModbusSlave, J1939, Nmea2000, Canopen,
-  Serial, MBus, ModbusTcpMaster, ModbusTcpSlave, EtherNetIp, ProfinetSlaveSnmp, Dmx, ProfibusSlaveSnmp,
+  Can,
+  DeviceNetMaster,
+  DeviceNetSlave,
+  ProfibusSlave,
+  ModbusMaster,
+  ModbusSlave,
+  J1939,
+  Nmea2000,
+  Canopen,
+  Serial,
+  MBus,
+  ModbusTcpMaster,
+  ModbusTcpSlave,
+  EtherNetIp,
+  ProfinetSlaveSnmp,
+  Dmx,
+  ProfibusSlaveSnmp,
   EthernetProfinet
 };
 
@@ -50,7 +89,7 @@ enum class BufferId { A, B, C, D, Type3, MBus0, MBus1, MBus2, MBus3 };
 
 // One bank file a product writes into its project's bin folder.
 struct BankFile {
-  std::string_view name;         // "bank1.bin"
+  std::string_view name;  // "bank1.bin"
   BufferId buffer;
   std::size_t fixed_length = 0;  // bytes written when not the buffer's running length (2048)
 };
@@ -66,10 +105,10 @@ enum class Processor { Primary, Secondary, MBusBoardAll, MBusBoardTwo, MBusBoard
 
 // One configuration job of Net_Flasher.xml: a bank file written at a flash address of a processor.
 struct FlashJob {
-  std::string_view file;           // a bank file of the product
-  std::uint32_t start_address;     // Ope_Start_Address
+  std::string_view file;        // a bank file of the product
+  std::uint32_t start_address;  // Ope_Start_Address
   Processor processor;
-  bool hands_back;                 // the processor returns to its application after this job
+  bool hands_back;  // the processor returns to its application after this job
 };
 
 // Where the SNMP objects' map type comes from: no map type, chosen in ParGen.xml (SNMP_MapType;
@@ -88,10 +127,10 @@ struct Capabilities {
   // the processors of the M-Bus board the updater names (3 on 10, 2 on 21).
   int processors = 1;
   UpdaterKind updater = UpdaterKind::NetFlasher;
-  std::uint16_t service_port = 10000;    // general-block offset 52, the updater's Application_Port
+  std::uint16_t service_port = 10000;     // general-block offset 52, the updater's Application_Port
   std::vector<BankFile> bank_files = {};  // in writing order
   std::vector<FlashJob> flash_jobs = {};  // Net_Flasher.xml's configuration jobs in file order
-                                         // (empty for a command-line updater, which picks its banks)
+                                          // (empty for a command-line updater, which picks its banks)
 };
 
 struct CatalogEntry {

@@ -6,13 +6,13 @@
 namespace gs::app {
 
 struct Settings {
-  std::string project_name;                 // lastproj/projectname
-  std::string last_ip = "192.168.2.205";    // lastipadd/ipaddress
-  std::string language_name = "English";    // lastlang/language
-  bool enable_internet = false;             // lastinternet/enable_internet
-  bool enable_update = false;               // lastinternet/enable_update
-  bool enable_jump_field_tables = false;    // lastinternet/enable_jump_field_tables
-  bool double_click_auto_size = false;      // lastinternet/Double_Click_Auto_Size
+  std::string project_name;               // lastproj/projectname
+  std::string last_ip = "192.168.2.205";  // lastipadd/ipaddress
+  std::string language_name = "English";  // lastlang/language
+  bool enable_internet = false;           // lastinternet/enable_internet
+  bool enable_update = false;             // lastinternet/enable_update
+  bool enable_jump_field_tables = false;  // lastinternet/enable_jump_field_tables
+  bool double_click_auto_size = false;    // lastinternet/Double_Click_Auto_Size
 
   // The update-check timer runs only while both connection flags are on.
   bool update_timer_enabled() const { return enable_internet && enable_update; }

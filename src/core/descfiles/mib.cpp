@@ -1,11 +1,11 @@
 #include "core/descfiles/mib.h"
 
 #include "core/descfiles/maker_identity.h"
+#include "core/tables/snmp_trap.h"
+#include "core/tables/table_file.h"
 #include "core/util/files.h"
 #include "core/util/strings.h"
 #include "core/util/text_encoding.h"
-#include "core/tables/snmp_trap.h"
-#include "core/tables/table_file.h"
 
 namespace gs::descfiles {
 
@@ -22,8 +22,8 @@ std::vector<MibObject> objects_of(const tables::TableSection& section) {
     const auto enable = row.get("Enable");
     if (!enable || util::to_upper_ascii(*enable) != "Y") continue;
     if (objects.size() == kMaxObjects) break;
-    objects.push_back({row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT",
-                       row_number});
+    objects.push_back(
+        {row.value_or("Description", ""), util::to_upper_ascii(row.value_or("Type", "")) == "INT", row_number});
   }
   return objects;
 }
@@ -94,9 +94,12 @@ std::vector<std::string> classic(const MibObjects& objects) {
   l.push_back("gateway OBJECT IDENTIFIER::= { norvia 1 }");
   l.push_back("application OBJECT IDENTIFIER::= { gateway 1 }");
   l.push_back("data OBJECT IDENTIFIER::= { application 1 }");
-  l.push_back("hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= { data 1}");
-  l.push_back("countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= { data 2}");
-  l.push_back("countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  DESCRIPTION \"\" ::= { data 3}");
+  l.push_back(
+      "hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= { data 1}");
+  l.push_back(
+      "countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  DESCRIPTION \"\" ::= { data 2}");
+  l.push_back(
+      "countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  DESCRIPTION \"\" ::= { data 3}");
   l.push_back("bufferin OBJECT IDENTIFIER::= { data 4 }");
   block_lines(l, "bufferin", "read-only");
   l.push_back(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");

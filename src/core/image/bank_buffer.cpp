@@ -9,15 +9,15 @@ namespace gs::image {
 
 void store_le(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width, std::uint64_t value) {
   if (width > 8 || offset > bytes.size() || width > bytes.size() - offset)
-    throw ImageOverflow("field at " + std::to_string(offset) + " (" + std::to_string(width) +
-                        " bytes) does not fit " + std::to_string(bytes.size()) + " bytes");
+    throw ImageOverflow("field at " + std::to_string(offset) + " (" + std::to_string(width) + " bytes) does not fit " +
+                        std::to_string(bytes.size()) + " bytes");
   for (std::size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 std::uint64_t load_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
   if (width > 8 || offset > bytes.size() || width > bytes.size() - offset)
-    throw ImageOverflow("field at " + std::to_string(offset) + " (" + std::to_string(width) +
-                        " bytes) lies outside " + std::to_string(bytes.size()) + " bytes");
+    throw ImageOverflow("field at " + std::to_string(offset) + " (" + std::to_string(width) + " bytes) lies outside " +
+                        std::to_string(bytes.size()) + " bytes");
   std::uint64_t value = 0;
   for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes[offset + i]} << (8 * i);
   return value;

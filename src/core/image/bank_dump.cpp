@@ -176,7 +176,8 @@ void list_snmp(std::ostream& out, std::span<const std::uint8_t> table, bool read
     const auto flags = get_number(rec, snmp_rec::Flags);
     out << "  #" << i + 1 << "  position " << get_number(rec, snmp_rec::Position) << "  bit "
         << get_number(rec, snmp_rec::Bit) << "  bits " << get_number(rec, snmp_rec::NumBits) << "  conversion "
-        << get_number(rec, snmp_rec::Conversion) << "  flags " << hex_byte(flags) << " (" << snmp_flags_text(flags) << ")";
+        << get_number(rec, snmp_rec::Conversion) << "  flags " << hex_byte(flags) << " (" << snmp_flags_text(flags)
+        << ")";
     if (read) out << "  time " << get_number(rec, snmp_rec::Time);
     out << "  community " << text_value(rec, snmp_rec::Community_Name) << "  description "
         << text_value(rec, snmp_rec::Description);
@@ -197,8 +198,9 @@ void list_frames(std::ostream& out, std::span<const std::uint8_t> table, std::si
     const auto id = get_number(rec, frame_rec::Cob_Id);
     const bool send = get_number(rec, frame_rec::Direction) == 1;
     out << "  #" << i + 1 << "  " << (send ? "send   " : "receive") << "  Cob-ID "
-        << (id & frame_rec::Extended_Id_Bit ? "29-bit " : "11-bit ") << hex32(id & ~std::uint64_t{frame_rec::Extended_Id_Bit})
-        << "  dimension " << get_number(rec, frame_rec::Dimension);
+        << (id & frame_rec::Extended_Id_Bit ? "29-bit " : "11-bit ")
+        << hex32(id & ~std::uint64_t{frame_rec::Extended_Id_Bit}) << "  dimension "
+        << get_number(rec, frame_rec::Dimension);
     if (send)
       out << "  timer " << get_number(rec, frame_rec::Timer_Send);
     else
@@ -286,7 +288,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
     }
   }
   if (bytes.size() > end)
-    out << bytes.size() - end << " bytes after the last section of the bank (beyond what the gateway reads), not listed\n";
+    out << bytes.size() - end
+        << " bytes after the last section of the bank (beyond what the gateway reads), not listed\n";
   result.text = out.str();
   return result;
 }

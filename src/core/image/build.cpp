@@ -6,9 +6,7 @@
 
 namespace gs::image {
 
-void BuildContext::warn(std::string text) {
-  warnings.push_back(Message{-1, std::move(text), MessageKind::Warning});
-}
+void BuildContext::warn(std::string text) { warnings.push_back(Message{-1, std::move(text), MessageKind::Warning}); }
 
 void BuildContext::stop(std::string text) const { throw BuildStop{Message{-1, std::move(text), MessageKind::Error}}; }
 
@@ -63,7 +61,7 @@ std::int32_t BuildContext::number_or(const ValueOrigin& origin, std::int32_t fal
 }
 
 std::optional<tables::TableFileContent> BuildContext::read_table(const tables::TableSchema& schema,
-                                                                const std::filesystem::path& file) const {
+                                                                 const std::filesystem::path& file) const {
   if (file.empty()) return std::nullopt;
   auto content = tables::read_table_file(schema, file);
   if (!file_present(*this, content.status, file)) return std::nullopt;
@@ -74,11 +72,12 @@ std::optional<tables::TableFileContent> BuildContext::read_table(const tables::T
   stop(tables::missing_table_text(schema) + " No bank file was written.");
 }
 
-std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
-                        std::size_t row, std::string_view attribute) {
+std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file, std::size_t row,
+                        std::string_view attribute) {
   if (value)
     if (const auto number = util::parse_int_text(*value)) return *number;
-  const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " + std::string(attribute);
+  const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " +
+                            std::string(attribute);
   if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
   ctx.stop(where + ": " + util::quoted(*value) + " is not a valid integer value. No bank file was written.");
 }
@@ -112,7 +111,8 @@ BuildOutcome Build_Bank_Image(ParameterImage& image, int device_type, const app:
     outcome.status = BuildOutcome::Status::NotBuiltYet;
     outcome.error = Message{-1,
                             "The banks of the " + std::string(family->name) + " family (DeviceType " +
-                                std::to_string(device_type) + ") are not built yet in this version: no bank file was written.",
+                                std::to_string(device_type) +
+                                ") are not built yet in this version: no bank file was written.",
                             MessageKind::Error};
     return outcome;
   }
@@ -127,9 +127,9 @@ BuildOutcome Build_Bank_Image(ParameterImage& image, int device_type, const app:
   } catch (const ImageOverflow& overflow) {
     image.reset_buffers();
     outcome.status = BuildOutcome::Status::Stopped;
-    outcome.error = Message{-1, std::string("The bank image could not be built: ") + overflow.what() +
-                                    ". No bank file was written.",
-                            MessageKind::Error};
+    outcome.error = Message{
+        -1, std::string("The bank image could not be built: ") + overflow.what() + ". No bank file was written.",
+        MessageKind::Error};
   }
   outcome.warnings = std::move(ctx.warnings);
   return outcome;

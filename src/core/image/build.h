@@ -42,12 +42,12 @@ struct BuildStop {
 
 // Where a value of the project comes from, for the messages about it.
 struct ValueOrigin {
-  std::string_view file;                    // "CAN_Rec_Frames.xml"
-  std::string_view name;                    // the attribute, or the ParGen.xml key
-  std::size_t row = 0;                      // from 1; 0 for a ParGen.xml key
-  std::string_view section = {};            // the section of a file that has several ("SNMP_Trap_Read")
+  std::string_view file;                      // "CAN_Rec_Frames.xml"
+  std::string_view name;                      // the attribute, or the ParGen.xml key
+  std::size_t row = 0;                        // from 1; 0 for a ParGen.xml key
+  std::string_view section = {};              // the section of a file that has several ("SNMP_Trap_Read")
   std::optional<std::string_view> text = {};  // the value as the file holds it
-  bool secret = false;                      // a pass phrase: messages name it, never show it
+  bool secret = false;                        // a pass phrase: messages name it, never show it
 
   // "ParGen.xml: PROFINET_PORT", "CAN_Rec_Frames.xml, row 3, attribute Cob_Id",
   // "SNMP_Trap.xml, SNMP_Trap_Read row 2, attribute Position".
@@ -79,7 +79,8 @@ class BuildContext {
   // does not fit (negative, beyond the field's range, a text longer than the field) is also a
   // warning naming where it comes from, so the engineer learns what the gateway really gets.
   void put_number(std::span<std::uint8_t> record, const FieldDef& field, std::int64_t value, const ValueOrigin& origin);
-  void put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8, const ValueOrigin& origin);
+  void put_text(std::span<std::uint8_t> record, const FieldDef& field, std::string_view utf8,
+                const ValueOrigin& origin);
   void put_bytes(std::span<std::uint8_t> record, const FieldDef& field, std::span<const std::uint8_t> bytes,
                  const ValueOrigin& origin);
 
@@ -91,8 +92,8 @@ class BuildContext {
 // Strict conversion of a numeric attribute: the integer-text rule; a missing attribute or a text
 // that is not a number stops the build with a message naming the file, the row (from 1), the
 // attribute and the bad value.
-std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file,
-                        std::size_t row, std::string_view attribute);
+std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file, std::size_t row,
+                        std::string_view attribute);
 
 // After loading a project file: false when it does not exist; a file that exists but cannot be
 // read, or is not well-formed, stops the build (building around it would drop its contents).

@@ -68,7 +68,8 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
     put_number(both.general, gb::Output_Size, 1024);
   } else {
     const auto in_text = pargen.text(key::PROFINET_NB_IN);
-    both.put(ctx, gb::Input_Size, pargen.number(key::PROFINET_NB_IN, 1440), pargen_origin(key::PROFINET_NB_IN, in_text));
+    both.put(ctx, gb::Input_Size, pargen.number(key::PROFINET_NB_IN, 1440),
+             pargen_origin(key::PROFINET_NB_IN, in_text));
     const auto out_text = pargen.text(key::PROFINET_NB_OUT);
     both.put(ctx, gb::Output_Size, pargen.number(key::PROFINET_NB_OUT, 1440),
              pargen_origin(key::PROFINET_NB_OUT, out_text));
@@ -84,7 +85,8 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
 // the info file's rows.
 void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& frame_file,
                  const std::filesystem::path& info_file) {
-  const auto frames = ctx.read_table(send ? tables::can_send_frames_schema() : tables::can_rec_frames_schema(), frame_file);
+  const auto frames = ctx.read_table(send ? tables::can_send_frames_schema() : tables::can_rec_frames_schema(),
+                                     frame_file);
   if (!frames) return;
   const std::string file = file_label(frame_file);
   auto& table = ctx.image.Frame_Table;
@@ -125,7 +127,8 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
   }
   if (taken < rows.size())
     ctx.warn(file + ": " + std::to_string(rows.size() - taken) + " frames beyond the " +
-             std::to_string(Frame_Table_Capacity) + " records of the frame table (receive and send frames together) were left out");
+             std::to_string(Frame_Table_Capacity) +
+             " records of the frame table (receive and send frames together) were left out");
 
   // The info file belongs to the frame file and is read only when the frame file exists.
   const auto info = ctx.read_table(send ? tables::can_send_info_schema() : tables::can_rec_info_schema(), info_file);
@@ -149,9 +152,10 @@ void read_frames(BuildContext& ctx, bool send, const std::filesystem::path& fram
 }  // namespace
 
 std::uint32_t can_bit_rate(std::int32_t index) {
-  static constexpr std::array<std::uint32_t, 9> kRates = {10000, 20000, 50000, 62500, 100000,
+  static constexpr std::array<std::uint32_t, 9> kRates = {10000,  20000,  50000,  62500, 100000,
                                                           125000, 250000, 500000, 800000};
-  return index >= 0 && index < static_cast<std::int32_t>(kRates.size()) ? kRates[static_cast<std::size_t>(index)] : 1000000;
+  return index >= 0 && index < static_cast<std::int32_t>(kRates.size()) ? kRates[static_cast<std::size_t>(index)]
+                                                                        : 1000000;
 }
 
 void build_can_family(BuildContext& ctx) {
@@ -215,7 +219,8 @@ std::vector<BankSection> can_bank_sections(int device_type, std::string_view fil
     return s;
   }
   if (file_name == "bank2.bin") return {{SectionKind::FrameTable, 0, 0}};
-  if (file_name == "bank3.bin" && has_second_processor(device_type)) return {{SectionKind::SecondGeneralBlock, 0, General_Block_Size}};
+  if (file_name == "bank3.bin" && has_second_processor(device_type))
+    return {{SectionKind::SecondGeneralBlock, 0, General_Block_Size}};
   return {};
 }
 

@@ -25,7 +25,7 @@ inline constexpr FieldDef Cob_Id_29_Bit{0, 4, K::Number, "Cob-ID", 0, 1, 0x1FFFF
 inline constexpr FieldDef Timer_Send{4, 4, K::Number, "timer send (ms)"};
 inline constexpr FieldDef TimeOut{8, 4, K::Number, "time-out (ms)"};
 inline constexpr FieldDef Byte_12{12, 1, K::Number, ""};
-inline constexpr FieldDef Direction{13, 1, K::Number, "direction"};  // 0 receive, 1 send
+inline constexpr FieldDef Direction{13, 1, K::Number, "direction"};           // 0 receive, 1 send
 inline constexpr FieldDef Dimension{14, 1, K::Number, "dimension", 0, 1, 8};  // data bytes: 8 positions
 inline constexpr FieldDef Byte_15{15, 1, K::Number, ""};
 inline constexpr FieldDef Positions{16, 2, K::Number, "positions of data bytes 1 to 8", 0xFFFF, 8};

@@ -75,7 +75,7 @@ struct ParameterImage {
   BankBuffer Bank_Buffer_B;
   BankBuffer Bank_Buffer_C;
   BankBuffer Bank_Buffer_D;
-  BankBuffer Type3_Block;    // the single 2048-byte bank of DeviceType 3
+  BankBuffer Type3_Block;  // the single 2048-byte bank of DeviceType 3
   std::array<BankBuffer, 4> MBus_Buffers;
 
   BankBuffer& buffer(BufferId id);

@@ -27,11 +27,11 @@ std::uint32_t ip_number(tables::Cell text, bool& valid) {
 struct SideColumns {
   int enable, community, type, position, bit, num_bits, description, conversion;
 };
-constexpr SideColumns kReadColumns{tables::kReadEnable,   tables::kReadCommunity, tables::kReadType,
-                                   tables::kReadPosition, tables::kReadBit,       tables::kReadNumBits,
+constexpr SideColumns kReadColumns{tables::kReadEnable,      tables::kReadCommunity, tables::kReadType,
+                                   tables::kReadPosition,    tables::kReadBit,       tables::kReadNumBits,
                                    tables::kReadDescription, tables::kReadConversion};
-constexpr SideColumns kWriteColumns{tables::kWriteEnable,   tables::kWriteCommunity, tables::kWriteType,
-                                    tables::kWritePosition, tables::kWriteBit,       tables::kWriteNumBits,
+constexpr SideColumns kWriteColumns{tables::kWriteEnable,      tables::kWriteCommunity, tables::kWriteType,
+                                    tables::kWritePosition,    tables::kWriteBit,       tables::kWriteNumBits,
                                     tables::kWriteDescription, tables::kWriteConversion};
 
 void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read_side, SnmpTable& table,
@@ -97,7 +97,10 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
 
 SnmpTableAddresses snmp_table_addresses(int device_type) {
   switch (device_type) {
-    case 18: case 19: case 30: case 1018: return {0x62000, 0x65000};
+    case 18:
+    case 19:
+    case 30:
+    case 1018: return {0x62000, 0x65000};
     case 33: return {0x68A00, 0x6BA00};
     default: return {0x68800, 0x6B800};
   }
@@ -105,8 +108,8 @@ SnmpTableAddresses snmp_table_addresses(int device_type) {
 
 std::uint8_t snmp_conversion_code(std::string_view text) {
   static constexpr std::array<std::string_view, 10> kCodes = {
-      "FLOAT", "FLOAT * 10", "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
-      "FLOAT * 1000", "FLOAT / 1000", "INT * 1000", "INT * 100", "INT * 10"};
+      "FLOAT",        "FLOAT * 10",   "FLOAT * 100", "FLOAT / 10", "FLOAT / 100",
+      "FLOAT * 1000", "FLOAT / 1000", "INT * 1000",  "INT * 100",  "INT * 10"};
   const std::string key = util::to_upper_ascii(util::trim(text));
   for (std::size_t i = 0; i < kCodes.size(); ++i)
     if (key == kCodes[i]) return static_cast<std::uint8_t>(i + 1);
@@ -115,7 +118,12 @@ std::uint8_t snmp_conversion_code(std::string_view text) {
 
 bool snmp_conversion_stored(int device_type) {
   switch (device_type) {
-    case 17: case 18: case 19: case 30: case 33: case 1018: return true;
+    case 17:
+    case 18:
+    case 19:
+    case 30:
+    case 33:
+    case 1018: return true;
     default: return false;
   }
 }

@@ -24,8 +24,8 @@
 #include <cstring>
 
 #include "core/mbus/tables.h"
-#include "core/mbus/text_builder.h"
 #include "core/mbus/telegram.h"
+#include "core/mbus/text_builder.h"
 #include "core/mbus/value_text.h"
 #include "core/util/text_encoding.h"
 
@@ -94,8 +94,7 @@ std::int64_t read_signed_le(const std::uint8_t* b, std::size_t n) {
 
 void set_signed(ScaledValue& value, std::int64_t v) {
   const bool negative = v < 0;
-  const std::uint64_t magnitude =
-      negative ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
+  const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
   value.set_integer(magnitude, negative);
 }
 
@@ -144,12 +143,10 @@ void set_variable_texts(TVariable_MBus& r, TextStore& store, std::uint8_t lvar, 
     b.append(" characters");
   } else if (lvar <= 0xDF) {
     const bool positive = lvar <= 0xCF;
-    a.append(positive ? "Variable Length - Positive BCD Number with "
-                      : "Variable Length - Negative BCD Number with ");
+    a.append(positive ? "Variable Length - Positive BCD Number with " : "Variable Length - Negative BCD Number with ");
     append_uint(a, count * 2);
     a.append(" digits");
-    b.append(positive ? "Variable length: Positive BCD number with "
-                      : "Variable length: Negative BCD number with ");
+    b.append(positive ? "Variable length: Positive BCD number with " : "Variable length: Negative BCD number with ");
     append_uint(b, count);
     b.append(" *2 digits");
   } else if (lvar <= 0xEF) {
@@ -310,8 +307,7 @@ struct BlockTexts {
   std::string_view tempo;
 };
 
-void fill_record(TVariable_MBus& r, const RawRecord& raw, const BlockTexts& texts,
-                 const DecodeOptions& options) {
+void fill_record(TVariable_MBus& r, const RawRecord& raw, const BlockTexts& texts, const DecodeOptions& options) {
   TextStore& store = *texts.store;
   r.text_store = texts.store;
   const std::uint8_t df = raw.dif & 0x0F;
@@ -390,8 +386,8 @@ void fill_record(TVariable_MBus& r, const RawRecord& raw, const BlockTexts& text
   }
 
   if (raw.has_vif) {
-    Decode_Record_Value(r, raw.vif, std::span(raw.vifes, raw.nvife),
-                        std::span(raw.data, raw.data_len), raw.lvar, df, options);
+    Decode_Record_Value(r, raw.vif, std::span(raw.vifes, raw.nvife), std::span(raw.data, raw.data_len), raw.lvar, df,
+                        options);
   }
   if (raw.truncated) {  // the value bytes did not all arrive
     r.ValueStr = {};
@@ -527,8 +523,8 @@ bool Decode_Data_Block(std::vector<TVariable_MBus>& records, std::span<const std
 }
 
 void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const std::uint8_t> vifes,
-                         std::span<const std::uint8_t> data, std::uint8_t lvar,
-                         std::uint8_t data_field, const DecodeOptions& options) {
+                         std::span<const std::uint8_t> data, std::uint8_t lvar, std::uint8_t data_field,
+                         const DecodeOptions& options) {
   using tables::ValueRule;
   if (vifes.size() > kMaxExtensions) vifes = vifes.first(kMaxExtensions);
   data_field &= 0x0F;
@@ -628,13 +624,15 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
 
   ScaledValue value;
   value.exponent = exponent;
-  const std::size_t need = data_field == 13 ? variable_length(lvar).count
-                                            : tables::data_fields()[data_field].length;
+  const std::size_t need = data_field == 13 ? variable_length(lvar).count : tables::data_fields()[data_field].length;
   if (have < need) return;  // the value did not arrive whole
   switch (data_field) {
-    case 1: case 2: case 3: case 4: case 6: case 7:
-      set_signed(value, read_signed_le(d, need));
-      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7: set_signed(value, read_signed_le(d, need)); break;
     case 5: {
       const auto bits = static_cast<std::uint32_t>(read_signed_le(d, 4));
       float f;
@@ -642,9 +640,11 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
       value.set_real(f);
       break;
     }
-    case 9: case 10: case 11: case 12: case 14:
-      set_bcd(value, data.first(need), false);
-      break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 14: set_bcd(value, data.first(need), false); break;
     case 13:
       if (lvar <= 0xBF) {  // ASCII text, sent last character first
         append_bytes_as_text(out, d, need, true);
@@ -676,8 +676,7 @@ void Decode_Record_Value(TVariable_MBus& r, std::uint8_t vif, std::span<const st
         value.set_real(x);
       }
       break;
-    default:
-      break;  // no data: 0
+    default: break;  // no data: 0
   }
   r.value_is_number = append_general(out, value, options.decimal_separator);
   r.ValueStr = store.store(out.view());
@@ -710,7 +709,12 @@ std::string_view Medium_Text(std::uint32_t code) {
       "Heat/Cooling load meter",
       "Bus/System",
       "Unknown Medium",
-      "Other", "Other", "Other", "Other", "Other", "Other",
+      "Other",
+      "Other",
+      "Other",
+      "Other",
+      "Other",
+      "Other",
       "Cold Water",
       "Dual Water",
       "Pressure",
@@ -746,8 +750,8 @@ std::string Two_Digits(int n) {
 }
 
 std::string_view Function_Field_Text(unsigned function_field) {
-  static constexpr std::string_view kTexts[4] = {"Istantaneous value", "Maximum value",
-                                                 "Minimum value", "Value during error state"};
+  static constexpr std::string_view kTexts[4] = {"Istantaneous value", "Maximum value", "Minimum value",
+                                                 "Value during error state"};
   return kTexts[function_field & 3];
 }
 

@@ -53,10 +53,10 @@ struct TVariable_MBus {
   // their own initial values).
   TVariable_MBus() noexcept {}
 
-  std::uint32_t dato_A = 0;          // data bytes 0..3, little-endian, raw
-  std::uint32_t dato_B = 0;          // data bytes 4..7, little-endian, raw
-  std::uint8_t dimension = 0;        // DIF bits 0..3 (data field code)
-  std::uint16_t function_fild = 0;   // DIF bits 4..5
+  std::uint32_t dato_A = 0;         // data bytes 0..3, little-endian, raw
+  std::uint32_t dato_B = 0;         // data bytes 4..7, little-endian, raw
+  std::uint8_t dimension = 0;       // DIF bits 0..3 (data field code)
+  std::uint16_t function_fild = 0;  // DIF bits 4..5
   std::int64_t storage_number = 0;
   // The tariff collects two bits per DIFE: ten DIFEs give 20 bits, so it is held wider than the
   // 16 bits the editor shows instead of losing the upper bits silently.
@@ -69,29 +69,29 @@ struct TVariable_MBus {
   std::uint32_t nbyte = 0;           // number of data bytes
   std::string_view descdim;          // data field description, second wording
   std::uint32_t numdife = 0;
-  std::uint32_t numvife = 0;         // not set by the decoder
-  std::int32_t vifvalue = -1;        // VIF, or the first VIFE after VIF 0xFB/0xFD; -1 when not set
-  std::uint32_t PrinVIFE = 0;        // first VIFE byte, 0 when none
-  std::uint8_t casovif = 0;          // see VifClass
-  std::uint32_t numdato = 0;         // not set by the decoder
-  std::uint8_t VIF = 0;              // the VIF byte as received
-  std::string_view VIFE;             // "$xx " per VIFE
-  std::string_view DIF;              // "$xx"
-  std::string_view DIFE;             // "$xx " per DIFE
-  std::string_view totdati;          // data bytes as upper-case hex, received order
-  std::string_view VIF_ASCII;        // unit text of a plain-text VIF, reading order
-  std::string Description;           // not set by the decoder
-  std::string_view datagiorno;       // date of decoding (user's short date)
-  std::string_view tempo;            // time of decoding (user's long time)
-  std::string icon;                  // not set by the decoder
-  std::int32_t Type_Data_Vife = 0;   // extension / VIFE code, 0 when none
-  std::string_view Desc_Type_Data;   // description of the quantity
-  std::string_view ValueStr;         // value text
+  std::uint32_t numvife = 0;        // not set by the decoder
+  std::int32_t vifvalue = -1;       // VIF, or the first VIFE after VIF 0xFB/0xFD; -1 when not set
+  std::uint32_t PrinVIFE = 0;       // first VIFE byte, 0 when none
+  std::uint8_t casovif = 0;         // see VifClass
+  std::uint32_t numdato = 0;        // not set by the decoder
+  std::uint8_t VIF = 0;             // the VIF byte as received
+  std::string_view VIFE;            // "$xx " per VIFE
+  std::string_view DIF;             // "$xx"
+  std::string_view DIFE;            // "$xx " per DIFE
+  std::string_view totdati;         // data bytes as upper-case hex, received order
+  std::string_view VIF_ASCII;       // unit text of a plain-text VIF, reading order
+  std::string Description;          // not set by the decoder
+  std::string_view datagiorno;      // date of decoding (user's short date)
+  std::string_view tempo;           // time of decoding (user's long time)
+  std::string icon;                 // not set by the decoder
+  std::int32_t Type_Data_Vife = 0;  // extension / VIFE code, 0 when none
+  std::string_view Desc_Type_Data;  // description of the quantity
+  std::string_view ValueStr;        // value text
   std::string_view FunctionFieldStr;
-  std::string_view DataFieldStr;     // data field description, first wording
+  std::string_view DataFieldStr;  // data field description, first wording
   bool Enable = true;
   bool Is_BCD = false;
-  void* Node = nullptr;              // the scan window's tree node; the decoder never touches it
+  void* Node = nullptr;  // the scan window's tree node; the decoder never touches it
 
   // Added for readers that need to know whether ValueStr is a finite number (rather than a
   // date, a text, "NAN"/"INF" or nothing).
@@ -117,16 +117,16 @@ inline constexpr std::uint8_t ManufacturerData = 102;
 // One wired meter and every record read from it.
 struct TSlave_MBus {
   std::uint16_t Primary_Addresss = 0;
-  std::string Secondary_Addresss;     // identification number, upper-case hex, >= 2 digits
-  std::uint32_t Manufacture = 0;      // 16-bit manufacturer code
+  std::string Secondary_Addresss;  // identification number, upper-case hex, >= 2 digits
+  std::uint32_t Manufacture = 0;   // 16-bit manufacturer code
   std::uint32_t Version = 0;
   std::uint32_t Medium = 0;
   std::uint32_t Status = 0;
-  std::string descManufacture;        // three letters
+  std::string descManufacture;  // three letters
   std::string descmedium;
-  std::string description;            // not set by the decoder
+  std::string description;  // not set by the decoder
   std::vector<TVariable_MBus> List_Var;
-  void* Node = nullptr;               // the scan window's tree node
+  void* Node = nullptr;  // the scan window's tree node
 };
 
 // The meters found by a scan, in order of discovery.
@@ -169,9 +169,8 @@ bool Decode_Data_Block(std::vector<TVariable_MBus>& records, std::span<const std
 // Fills type_data, Type_Data_Vife, Desc_Type_Data, ValueStr and value_is_number of one record
 // from its VIF, its VIFEs (at most ten), its data bytes, its variable-length byte and its data
 // field code.
-void Decode_Record_Value(TVariable_MBus& record, std::uint8_t vif,
-                         std::span<const std::uint8_t> vifes, std::span<const std::uint8_t> data,
-                         std::uint8_t lvar, std::uint8_t data_field,
+void Decode_Record_Value(TVariable_MBus& record, std::uint8_t vif, std::span<const std::uint8_t> vifes,
+                         std::span<const std::uint8_t> data, std::uint8_t lvar, std::uint8_t data_field,
                          const DecodeOptions& options = {});
 
 // Three letters of the EN 13757-3 manufacturer ID; a letter outside A..Z becomes '?'.

@@ -30,7 +30,9 @@ class TextBuilder {
     }
   }
   void append(const char* p, std::size_t n) { append(std::string_view(p, n)); }
-  void append(const char* first, const char* last) { append(std::string_view(first, static_cast<std::size_t>(last - first))); }
+  void append(const char* first, const char* last) {
+    append(std::string_view(first, static_cast<std::size_t>(last - first)));
+  }
   void append(std::size_t count, char c) {
     for (std::size_t i = 0; i < count; ++i) push_back(c);
   }

@@ -175,8 +175,7 @@ bool append_general(TextBuilder& out, const ScaledValue& value, std::string_view
     }
     // Correctly rounded 15 significant digits of the exact binary value: "-d.ddd...de+XX".
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific,
-                                 kSignificantDigits - 1);
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kSignificantDigits - 1);
     const char* p = buf;
     negative = *p == '-';
     if (negative) ++p;
@@ -229,8 +228,8 @@ void append_time_j(TextBuilder& out, std::span<const std::uint8_t> b) {
 }
 
 void append_date_i(TextBuilder& out, std::span<const std::uint8_t> b) {
-  static constexpr std::string_view kDayNames[8] = {
-      "", "Monday ", "Tuesday ", "Wednesday ", "Thursday ", "Friday ", "Saturday ", "Sunday "};
+  static constexpr std::string_view kDayNames[8] = {"",          "Monday ", "Tuesday ",  "Wednesday ",
+                                                    "Thursday ", "Friday ", "Saturday ", "Sunday "};
   out.append(kDayNames[b[2] >> 5]);
   append_date_g(out, b.subspan(3, 2));
   out.push_back(' ');

@@ -31,15 +31,15 @@ enum class CheckKind {
 
 struct Check {
   CheckKind kind = CheckKind::Range;
-  int message = -1;            // language index (Octets: the first of twelve)
+  int message = -1;  // language index (Octets: the first of twelve)
   std::string_view key;
-  std::string_view when;       // a flag key that must be ticked for the check to run ("" always)
+  std::string_view when;  // a flag key that must be ticked for the check to run ("" always)
   Bound low, high;
-  std::vector<int> excluded;   // values refused inside the range
+  std::vector<int> excluded;      // values refused inside the range
   std::string_view excluded_key;  // a further refused value: the number of this key
-  std::vector<int> values;     // Refuse: positions of `key`
+  std::vector<int> values;        // Refuse: positions of `key`
   std::string_view key2;
-  std::vector<int> values2;    // Refuse: positions of `key2`
+  std::vector<int> values2;  // Refuse: positions of `key2`
   bool values2_negated = false;
   const AddressKeys* group = nullptr;  // Octets: the address group
 };

@@ -22,12 +22,10 @@ constexpr std::array kFieldbusBaud = {F("10K"),  F("20K"),  F("50K"),  F("100K")
                                       F("250K"), F("500K"), F("800K"), F("1000K")};
 constexpr std::array kDnetBaud = {F("125K"), F("250K"), F("500K")};
 constexpr std::array kProfibusBaud = {F("Auto Baudrate")};
-constexpr std::array kModbusMasterBaud = {F("1200"),  F("2400"),   F("4800"),   F("9600"),
-                                          F("19200"), F("38400"),  F("57600"),  F("115200"),
-                                          F("230400"), F("500000"), F("625000")};
-constexpr std::array kModbusSlaveBaud = {F("1200"),  F("2400"),   F("4800"),  F("9600"),
-                                         F("19200"), F("38400"),  F("57600"), F("115200"),
-                                         F("230400"), F("460800")};
+constexpr std::array kModbusMasterBaud = {F("1200"),  F("2400"),   F("4800"),   F("9600"),   F("19200"), F("38400"),
+                                          F("57600"), F("115200"), F("230400"), F("500000"), F("625000")};
+constexpr std::array kModbusSlaveBaud = {F("1200"),  F("2400"),  F("4800"),   F("9600"),   F("19200"),
+                                         F("38400"), F("57600"), F("115200"), F("230400"), F("460800")};
 constexpr std::array kSerialBaud = {F("1200"),  F("2400"),  F("4800"),  F("9600"),
                                     F("19200"), F("38400"), F("57600"), F("115200")};
 constexpr std::array kParity = {F("NONE"), F("ODD"), F("EVEN")};
@@ -73,14 +71,15 @@ namespace {
 using F = Form;
 
 // Builds the address rows (IP1..IP4, SM1..SM4, GAT1..GAT4, EN_GAT) of one address group.
-#define GS_ADDRESS_KEYS(P, FIELD, GATE, IP4, IP4_FRESH)                                                 \
-  KeyDef{P "IP1", F::Text, FIELD "IP1", "192"}, KeyDef{P "IP2", F::Text, FIELD "IP2", "168"},          \
-      KeyDef{P "IP3", F::Text, FIELD "IP3", "0"}, KeyDef{P "IP4", F::Text, FIELD "IP4", IP4, IP4_FRESH}, \
-      KeyDef{P "SM1", F::Text, FIELD "SM1", "255"}, KeyDef{P "SM2", F::Text, FIELD "SM2", "255"},      \
-      KeyDef{P "SM3", F::Text, FIELD "SM3", "255"}, KeyDef{P "SM4", F::Text, FIELD "SM4", "0"},        \
-      KeyDef{P "GAT1", F::Text, FIELD "GAT1", "192"}, KeyDef{P "GAT2", F::Text, FIELD "GAT2", "168"},  \
-      KeyDef{P "GAT3", F::Text, FIELD "GAT3", "0"}, KeyDef{P "GAT4", F::Text, FIELD "GAT4", "1"},      \
-      KeyDef{P "EN_GAT", F::Flag, GATE, "0"}
+#define GS_ADDRESS_KEYS(P, FIELD, GATE, IP4, IP4_FRESH)                                                    \
+  KeyDef{P "IP1", F::Text, FIELD "IP1", "192"}, KeyDef{P "IP2", F::Text, FIELD "IP2", "168"},              \
+      KeyDef{P "IP3", F::Text, FIELD "IP3", "0"}, KeyDef{P "IP4", F::Text, FIELD "IP4", IP4, IP4_FRESH},   \
+      KeyDef{P "SM1", F::Text, FIELD "SM1", "255"}, KeyDef{P "SM2", F::Text, FIELD "SM2", "255"},          \
+      KeyDef{P "SM3", F::Text, FIELD "SM3", "255"}, KeyDef{P "SM4", F::Text, FIELD "SM4", "0"},            \
+      KeyDef{P "GAT1", F::Text, FIELD "GAT1", "192"}, KeyDef{P "GAT2", F::Text, FIELD "GAT2", "168"},      \
+      KeyDef{P "GAT3", F::Text, FIELD "GAT3", "0"}, KeyDef{P "GAT4", F::Text, FIELD "GAT4", "1"}, KeyDef { \
+    P "EN_GAT", F::Flag, GATE, "0"                                                                         \
+  }
 
 const std::array kKeys = {
     // Address group of every product.

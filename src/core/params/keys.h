@@ -32,26 +32,26 @@ struct ListDef {
 };
 
 namespace lists {
-extern const ListDef can_baud;          // "10K" .. "1000K" with "62.5K"
-extern const ListDef fieldbus_baud;     // J1939, NMEA 2000, CANopen: without "62.5K"
-extern const ListDef dnet_baud;         // "125K", "250K", "500K"
-extern const ListDef profibus_baud;     // "Auto Baudrate"
+extern const ListDef can_baud;       // "10K" .. "1000K" with "62.5K"
+extern const ListDef fieldbus_baud;  // J1939, NMEA 2000, CANopen: without "62.5K"
+extern const ListDef dnet_baud;      // "125K", "250K", "500K"
+extern const ListDef profibus_baud;  // "Auto Baudrate"
 extern const ListDef modbus_master_baud;
 extern const ListDef modbus_slave_baud;
-extern const ListDef serial_baud;       // product 9
-extern const ListDef parity;            // "NONE", "ODD", "EVEN"
-extern const ListDef serial_line;       // "RS232", "RS485"
+extern const ListDef serial_baud;  // product 9
+extern const ListDef parity;       // "NONE", "ODD", "EVEN"
+extern const ListDef serial_line;  // "RS232", "RS485"
 extern const ListDef stop_bits;
 extern const ListDef data_bits;
 extern const ListDef mbus_baud;
-extern const ListDef mbus_parity;       // "NONE", "EVEN", "ODD"
+extern const ListDef mbus_parity;  // "NONE", "EVEN", "ODD"
 extern const ListDef aux_int_dim;
 extern const ListDef map_type;
-extern const ListDef snmp_version;      // "1", "2", "3"
+extern const ListDef snmp_version;  // "1", "2", "3"
 extern const ListDef security_level;
 extern const ListDef auth_mode;
 extern const ListDef privacy_mode;
-extern const ListDef dmx_type;          // "IN", "OUT"
+extern const ListDef dmx_type;  // "IN", "OUT"
 }  // namespace lists
 
 // How a key's value is written and read.
@@ -66,22 +66,22 @@ enum class Form {
 };
 
 struct KeyDef {
-  std::string_view name;     // element name, case-sensitive
+  std::string_view name;  // element name, case-sensitive
   Form form;
-  std::string_view field;    // control of the communication window
-  std::string_view fallback; // value when the key is missing or unreadable (canonical form)
+  std::string_view field;                                // control of the communication window
+  std::string_view fallback;                             // value when the key is missing or unreadable (canonical form)
   std::optional<std::string_view> fresh = std::nullopt;  // value for a project without ParGen.xml, when different
-  const ListDef* list = nullptr;          // Index and Name keys
-  int max_length = 0;                     // Text: the field's length limit, 0 for none
-  bool lowercase = false;                 // Text: typed letters become lowercase
+  const ListDef* list = nullptr;                         // Index and Name keys
+  int max_length = 0;                                    // Text: the field's length limit, 0 for none
+  bool lowercase = false;                                // Text: typed letters become lowercase
 };
 
 // Canonical values held by the model: Text as typed; Flag "1"/"0"; Index and Name the position in
 // their list as decimal text ("-1" for nothing chosen); Fixed the constant.
 
 // The model's own names for the two fields without an element of their own.
-inline constexpr std::string_view kSnmpVersion = "SNMP_VERSION";    // position in "1", "2", "3"
-inline constexpr std::string_view kDmxChannels = "DMX_CHANNELS";    // channel count of the DMX products
+inline constexpr std::string_view kSnmpVersion = "SNMP_VERSION";  // position in "1", "2", "3"
+inline constexpr std::string_view kDmxChannels = "DMX_CHANNELS";  // channel count of the DMX products
 
 // Every key, in no particular order. Nothing for an unknown name.
 const KeyDef* find_key(std::string_view name);

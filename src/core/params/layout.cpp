@@ -41,15 +41,17 @@ const std::array kGroups = {
 };
 
 // An address row of four octets (and, for the gateway, its tick box last).
-#define GS_OCTETS(ID, CAPTION, KEY, CONTROL)                                                              \
-  RowDef {                                                                                              \
-    RowId::ID, K::Octets, CAPTION, kNone, kNone, {key::KEY##1, key::KEY##2, key::KEY##3, key::KEY##4},       \
-        {CONTROL "1", CONTROL "2", CONTROL "3", CONTROL "4"}                                              \
+#define GS_OCTETS(ID, CAPTION, KEY, CONTROL)                                                             \
+  RowDef {                                                                                               \
+    RowId::ID, K::Octets, CAPTION, kNone, kNone, {key::KEY##1, key::KEY##2, key::KEY##3, key::KEY##4}, { \
+      CONTROL "1", CONTROL "2", CONTROL "3", CONTROL "4"                                                 \
+    }                                                                                                    \
   }
-#define GS_GATEWAY(ID, CAPTION, KEY, CONTROL, TICK_KEY, TICK)                                             \
-  RowDef {                                                                                              \
-    RowId::ID, K::Gateway, CAPTION, kNone, kNone, {key::KEY##1, key::KEY##2, key::KEY##3, key::KEY##4, TICK_KEY}, \
-        {CONTROL "1", CONTROL "2", CONTROL "3", CONTROL "4", TICK}                                        \
+#define GS_GATEWAY(ID, CAPTION, KEY, CONTROL, TICK_KEY, TICK)                                                       \
+  RowDef {                                                                                                          \
+    RowId::ID, K::Gateway, CAPTION, kNone, kNone, {key::KEY##1, key::KEY##2, key::KEY##3, key::KEY##4, TICK_KEY}, { \
+      CONTROL "1", CONTROL "2", CONTROL "3", CONTROL "4", TICK                                                      \
+    }                                                                                                               \
   }
 
 RowDef one(RowId id, RowKind kind, Caption caption, std::string_view key, std::string_view control,
@@ -74,7 +76,12 @@ std::vector<RowDef> build_rows() {
       one(RowId::StationName, K::Edit, C(93), key::PROFINET_NAME_STA, "E_Profinet_Name_Station"),
       one(RowId::Contact, K::Edit, C(964), key::SNMP_Contact, "E_SNMP_PROFINET_Contact"),
       one(RowId::Location, K::Edit, C(965), key::SNMP_Location, "E_SNMP_PROFINET_Location"),
-      RowDef{RowId::WorkingMode, K::WorkingMode, C(94), C(95), C(96), {key::Working_mode},
+      RowDef{RowId::WorkingMode,
+             K::WorkingMode,
+             C(94),
+             C(95),
+             C(96),
+             {key::Working_mode},
              {"RB_WM_Normal_Mbus", "RB_WM_Single_Slave_Mbus"}},
       one(RowId::AuxIntDim, K::Combo, C(900), key::SNMP_AUX_INT_DIM, "CB_Aux_Int_Dim"),
       one(RowId::NbIn, K::Edit, C(97), key::PROFINET_NB_IN, "E_NB_IN_PROFINET"),
@@ -90,18 +97,25 @@ std::vector<RowDef> build_rows() {
       one(RowId::AutoCalc, K::Tick, C(857), key::PROFINET_AUTO_CALC_BYTE, "CB_Auto_Calc_Bytes"),
       two(RowId::Diagnostic, K::TickEdit, C(711), key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS,
           "CB_PROFINET_En_Diagnostic", "E_PROFINET_Diagnostic_Address"),
-      two(RowId::ModbusPolls, K::TickEdit, C(957), key::PROFINET_ENABLE_MODBUS_POLLS, key::PROFINET_MODBUS_POLLS_ADDRESS,
-          "CB_PROFINET_En_Modbus_Poll", "E_PROFINET_ModPolls_Address"),
+      two(RowId::ModbusPolls, K::TickEdit, C(957), key::PROFINET_ENABLE_MODBUS_POLLS,
+          key::PROFINET_MODBUS_POLLS_ADDRESS, "CB_PROFINET_En_Modbus_Poll", "E_PROFINET_ModPolls_Address"),
       two(RowId::CanopenCmd, K::TickEdit, C(974), key::PROFINET_ENABLE_CANOPEN_CMD, key::PROFINET_CANOPEN_CMD_INDEX,
           "CB_PROFINET_CANopen_CMD", "E_PROFINET_CANopen_CMD"),
       one(RowId::MapType, K::Combo, F("Map Type"), key::SNMP_MapType, "CB_SNMP_PROFINET_Map_Type"),
       one(RowId::SnmpVersion, K::Combo, C(980), kSnmpVersion, "CB_PROFI_SNMP_Version", A::Version),
       one(RowId::SnmpUser, K::Edit, C(984), key::SNMP_VER3_USER, "E_PROFI_SNMP_User", A::Version3),
-      one(RowId::SnmpSecurity, K::Combo, C(985), key::SNMP_VER3_SECURITY_LEVEL, "CB_PROFI_SNMP_Secure_Lev", A::Version3),
+      one(RowId::SnmpSecurity, K::Combo, C(985), key::SNMP_VER3_SECURITY_LEVEL, "CB_PROFI_SNMP_Secure_Lev",
+          A::Version3),
       one(RowId::SnmpAuthority, K::Edit, C(986), key::SNMP_VER3_AUTHORITY, "E_PROFI_SNMP_Auth_Pass", A::Auth),
       one(RowId::SnmpAuthMode, K::Combo, C(987), key::SNMP_VER3_AUTHORITY_MODE, "CB_PROFI_SNMP_Auth_Mode", A::Auth),
-      RowDef{RowId::SnmpPrivacy, K::Privacy, C(988), C(1800), kNone, {key::SNMP_VER3_PRIVACY, key::SNMP_VER3_PRIVACY_HEX},
-             {"E_PROFI_SNMP_Priv_Pass", "CB_PROFI_SNMP_Priv_Pass_Hex"}, A::Priv},
+      RowDef{RowId::SnmpPrivacy,
+             K::Privacy,
+             C(988),
+             C(1800),
+             kNone,
+             {key::SNMP_VER3_PRIVACY, key::SNMP_VER3_PRIVACY_HEX},
+             {"E_PROFI_SNMP_Priv_Pass", "CB_PROFI_SNMP_Priv_Pass_Hex"},
+             A::Priv},
       one(RowId::SnmpPrivMode, K::Combo, C(989), key::SNMP_VER3_PRIVACY_MODE, "CB_PROFI_SNMP_Priv_Mode", A::Priv),
 
       // CAN.
@@ -142,7 +156,8 @@ std::vector<RowDef> build_rows() {
       one(RowId::JPeer, K::Tick, C(132), key::J1939_PEER_TO_PEER, "CB_En_Peer_J1939"),
       one(RowId::JId, K::Edit, C(997), key::J1939_ID, "E_J1939_DeviceID"),
       two(RowId::JNotStd, K::TickEdit, F("Enable Not Standard Cancel Data"), key::J1939_EN_NOT_STANDARD_CANCEL_DATA,
-          key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE, "CB_J1939_En_Not_Std_Cancel_Data", "E_J1939_En_Not_Std_Cancel_Data"),
+          key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE, "CB_J1939_En_Not_Std_Cancel_Data",
+          "E_J1939_En_Not_Std_Cancel_Data"),
       // NMEA 2000.
       one(RowId::NBaud, K::Combo, C(126), key::NMEA2000_BAUDRATE, "CB_Baud_NMEA2000"),
       one(RowId::NTimeout, K::Edit, C(127), key::NMEA2000_TIMEOUT, "E_TO_NMEA2000"),
@@ -159,10 +174,24 @@ std::vector<RowDef> build_rows() {
       one(RowId::CoRestart, K::Tick, C(975), key::CANopen_Enable_Restart, "CB_CANopen_En_Restart"),
       one(RowId::CoResetData, K::Tick, C(977), key::CANopen_Enable_Reset_Data, "CB_CANopen_En_Reset_Data"),
       one(RowId::CoTsdo, K::Tick, C(990), key::CANopen_Triggered_SDO_Enable, "CB_CANopen_En_TSDO"),
-      RowDef{RowId::CoTsdoIn, K::Edit, C(991), kNone, kNone, {key::CANopen_Triggered_SDO_Address_Input},
-             {"E_CANopen_TSDO_Add_In"}, A::None, true},
-      RowDef{RowId::CoTsdoOut, K::Edit, C(992), kNone, kNone, {key::CANopen_Triggered_SDO_Address_Output},
-             {"E_CANopen_TSDO_Add_Out"}, A::None, true},
+      RowDef{RowId::CoTsdoIn,
+             K::Edit,
+             C(991),
+             kNone,
+             kNone,
+             {key::CANopen_Triggered_SDO_Address_Input},
+             {"E_CANopen_TSDO_Add_In"},
+             A::None,
+             true},
+      RowDef{RowId::CoTsdoOut,
+             K::Edit,
+             C(992),
+             kNone,
+             kNone,
+             {key::CANopen_Triggered_SDO_Address_Output},
+             {"E_CANopen_TSDO_Add_Out"},
+             A::None,
+             true},
       one(RowId::CoHeartbeat, K::Edit, C(1831), key::CANopen_HeartBeat_Time, "E_CANopen_HeartBeatTime"),
       // Serial gateway.
       one(RowId::SerSerial, K::Combo, C(140), key::SERIAL_SERIAL, "CB_Serial_Serial"),

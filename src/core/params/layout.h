@@ -17,9 +17,24 @@ class Values;
 
 enum class GroupId {
   Address,  // GB_PROFINET, first on every product
-  CAN, DNET_Master, DNET_Slave, PROFIBUS_Slave, Modbus_Master, Modbus_Slave, J1939, NMEA2000, CANopen,
-  Serial, MBus, Modbus_TCP_Master, Modbus_TCP_Slave, EtherNetIP, SNMP, DMX, Ethernet,
-  None,     // product 2004: only the address group
+  CAN,
+  DNET_Master,
+  DNET_Slave,
+  PROFIBUS_Slave,
+  Modbus_Master,
+  Modbus_Slave,
+  J1939,
+  NMEA2000,
+  CANopen,
+  Serial,
+  MBus,
+  Modbus_TCP_Master,
+  Modbus_TCP_Slave,
+  EtherNetIP,
+  SNMP,
+  DMX,
+  Ethernet,
+  None,  // product 2004: only the address group
 };
 
 struct GroupDef {
@@ -34,31 +49,131 @@ Caption group_title(const ProductParams& product, GroupId id);
 // The rows a group can hold. Each row is one line of the window.
 enum class RowId {
   // Address group.
-  Ip, Mask, Gateway, TunnelPort, FixedPort, SendBack, ReplyTunnel, StationName, Contact, Location,
-  WorkingMode, AuxIntDim, NbIn, NbOut, NbInModbusMaster, NbOutModbusMaster, NbInModbusSlave,
-  NbOutModbusSlave, NbInTcpMaster, NbOutTcpMaster, NbInTcpSlave, NbOutTcpSlave, AutoCalc, Diagnostic,
-  ModbusPolls, CanopenCmd, MapType,
-  SnmpVersion, SnmpUser, SnmpSecurity, SnmpAuthority, SnmpAuthMode, SnmpPrivacy, SnmpPrivMode,
+  Ip,
+  Mask,
+  Gateway,
+  TunnelPort,
+  FixedPort,
+  SendBack,
+  ReplyTunnel,
+  StationName,
+  Contact,
+  Location,
+  WorkingMode,
+  AuxIntDim,
+  NbIn,
+  NbOut,
+  NbInModbusMaster,
+  NbOutModbusMaster,
+  NbInModbusSlave,
+  NbOutModbusSlave,
+  NbInTcpMaster,
+  NbOutTcpMaster,
+  NbInTcpSlave,
+  NbOutTcpSlave,
+  AutoCalc,
+  Diagnostic,
+  ModbusPolls,
+  CanopenCmd,
+  MapType,
+  SnmpVersion,
+  SnmpUser,
+  SnmpSecurity,
+  SnmpAuthority,
+  SnmpAuthMode,
+  SnmpPrivacy,
+  SnmpPrivMode,
   // Field-bus groups.
   CanBaud,
-  DnetmId, DnetmBaud,
-  DnetsId, DnetsBaud, DnetsNbIn, DnetsNbOut,
-  PbId, PbBaud, PbNbIn, PbNbOut, PbReset,
-  MmSerial, MmBaud, MmParity, MmStop, MmTimeout, MmIdle, MmEnPoll, MmClear,
-  MsSerial, MsBaud, MsParity, MsStop, MsId, MsReadIr, MsSwap,
-  JBaud, JTimeout, JPeer, JId, JNotStd,
-  NBaud, NTimeout, NPeer,
-  CoId, CoBaud, CoSetOp, CoNetStart, CoSdo, CoSync, CoRestart, CoResetData, CoTsdo, CoTsdoIn, CoTsdoOut,
+  DnetmId,
+  DnetmBaud,
+  DnetsId,
+  DnetsBaud,
+  DnetsNbIn,
+  DnetsNbOut,
+  PbId,
+  PbBaud,
+  PbNbIn,
+  PbNbOut,
+  PbReset,
+  MmSerial,
+  MmBaud,
+  MmParity,
+  MmStop,
+  MmTimeout,
+  MmIdle,
+  MmEnPoll,
+  MmClear,
+  MsSerial,
+  MsBaud,
+  MsParity,
+  MsStop,
+  MsId,
+  MsReadIr,
+  MsSwap,
+  JBaud,
+  JTimeout,
+  JPeer,
+  JId,
+  JNotStd,
+  NBaud,
+  NTimeout,
+  NPeer,
+  CoId,
+  CoBaud,
+  CoSetOp,
+  CoNetStart,
+  CoSdo,
+  CoSync,
+  CoRestart,
+  CoResetData,
+  CoTsdo,
+  CoTsdoIn,
+  CoTsdoOut,
   CoHeartbeat,
-  SerSerial, SerBaud, SerParity, SerDataBits,
-  MbBaud, MbParity, MbDelay, MbNodeState,
-  TmIp, TmMask, TmGateway, TmTimeout, TmCyclic,
-  TsPort, TsIp, TsMask, TsGateway, TsReadIr, TsSwap,
-  EipIp, EipMask, EipGateway, EipPort,
-  SnIp, SnMask, SnGateway, SnName, SnContact, SnLocation, SnVersion, SnUser, SnSecurity, SnAuthority,
-  SnAuthMode, SnPrivacy, SnPrivMode,
-  DmxType, DmxChannels,
-  EthIp, EthMask, EthGateway, EthTcpPort, EthUdpPort,
+  SerSerial,
+  SerBaud,
+  SerParity,
+  SerDataBits,
+  MbBaud,
+  MbParity,
+  MbDelay,
+  MbNodeState,
+  TmIp,
+  TmMask,
+  TmGateway,
+  TmTimeout,
+  TmCyclic,
+  TsPort,
+  TsIp,
+  TsMask,
+  TsGateway,
+  TsReadIr,
+  TsSwap,
+  EipIp,
+  EipMask,
+  EipGateway,
+  EipPort,
+  SnIp,
+  SnMask,
+  SnGateway,
+  SnName,
+  SnContact,
+  SnLocation,
+  SnVersion,
+  SnUser,
+  SnSecurity,
+  SnAuthority,
+  SnAuthMode,
+  SnPrivacy,
+  SnPrivMode,
+  DmxType,
+  DmxChannels,
+  EthIp,
+  EthMask,
+  EthGateway,
+  EthTcpPort,
+  EthUdpPort,
 };
 
 enum class RowKind {
@@ -85,13 +200,13 @@ enum class Cascade {
 struct RowDef {
   RowId id;
   RowKind kind;
-  Caption caption;                      // label or tick-box text
-  Caption caption2;                     // second line of a two-line label; "Hex"; "Normal Mode"
-  Caption caption3;                     // "Single Slave Mode"
-  std::array<std::string_view, 5> keys;       // model keys of the row's fields
-  std::array<std::string_view, 5> controls;   // the fields' control names, parallel to keys
+  Caption caption;                           // label or tick-box text
+  Caption caption2;                          // second line of a two-line label; "Hex"; "Normal Mode"
+  Caption caption3;                          // "Single Slave Mode"
+  std::array<std::string_view, 5> keys;      // model keys of the row's fields
+  std::array<std::string_view, 5> controls;  // the fields' control names, parallel to keys
   Cascade cascade = Cascade::None;
-  bool dot_blocked = false;             // "." never entered (triggered-SDO addresses)
+  bool dot_blocked = false;  // "." never entered (triggered-SDO addresses)
 };
 const RowDef& row_def(RowId id);
 // The groups of a product, address group first.
@@ -121,7 +236,7 @@ inline constexpr int kCascadePitch = 34;
 inline constexpr int kTwoLinePitch = 36;
 inline constexpr int kFieldHeight = 21;
 inline constexpr int kTwoLineHeight = 28;
-inline constexpr int kModeRowPitch = 44;   // "Working Mode" over its two buttons
+inline constexpr int kModeRowPitch = 44;  // "Working Mode" over its two buttons
 inline constexpr int kModeRowHeight = 38;
 
 struct RowPlace {

@@ -89,7 +89,9 @@ const std::string& Values::text(std::string_view key) const {
   return it == values_.end() ? kEmpty : it->second;
 }
 
-void Values::set(std::string_view key, std::string value) { values_.insert_or_assign(std::string(key), std::move(value)); }
+void Values::set(std::string_view key, std::string value) {
+  values_.insert_or_assign(std::string(key), std::move(value));
+}
 
 bool Values::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -204,8 +206,7 @@ long long mbus_byte_count(pugi::xml_node root) {
       if (variable.type() != pugi::node_element || !attribute_is(variable, "Enable", "1")) continue;
       long long size = variable_size(variable);
       // A time point kept in Modbus registers takes five bytes.
-      if (attribute_is(variable, "TP_Mod_Regs", "1") &&
-          (list_type != 0 || int_attribute(variable, "Type", -1) == 20))
+      if (attribute_is(variable, "TP_Mod_Regs", "1") && (list_type != 0 || int_attribute(variable, "Type", -1) == 20))
         size = 5;
       total += size;
       if (attribute_is(variable, "Scale", "1")) total += 1;

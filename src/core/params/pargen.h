@@ -77,9 +77,9 @@ bool nb_out_read_only(const ProductParams& product, const Values& values);
 // Everything the window does when it opens, without the window.
 struct ParGenLoad {
   Values values;
-  util::XmlLoadResult file;        // ParGen.xml: Missing and Malformed both give the defaults
+  util::XmlLoadResult file;  // ParGen.xml: Missing and Malformed both give the defaults
   int num_modbus_polls = 0;
-  std::vector<Message> notices;    // messages the loading interlocks raised (product 10)
+  std::vector<Message> notices;  // messages the loading interlocks raised (product 10)
 };
 ParGenLoad Load_ParGen(const ProductParams& product, const app::ProjectFiles& files, const app::LangTable& texts);
 // The same from a document already loaded (what the project check uses).

@@ -34,60 +34,74 @@ std::vector<Check> checks(std::initializer_list<std::initializer_list<Check>> pa
 
 // ---- Key lists shared by several products (writing order) ----
 
-const std::initializer_list<KeyUse> kCanKeys = {{key::PROFINET_SEND_BACK_CAN_MESS}, {key::PROFINET_SEND_REPLAY_TUNNEL_PORT}};
+const std::initializer_list<KeyUse> kCanKeys = {{key::PROFINET_SEND_BACK_CAN_MESS},
+                                                {key::PROFINET_SEND_REPLAY_TUNNEL_PORT}};
 const std::initializer_list<KeyUse> kContactLocation = {{key::SNMP_Contact}, {key::SNMP_Location}};
 const std::initializer_list<KeyUse> kNbProfinet = {{key::PROFINET_NB_IN}, {key::PROFINET_NB_OUT}};
-const std::initializer_list<KeyUse> kDiagnostic = {{key::PROFINET_ENABLE_DIAGNOSTIC}, {key::PROFINET_DIAGNOSTIC_ADDRESS}};
+const std::initializer_list<KeyUse> kDiagnostic = {{key::PROFINET_ENABLE_DIAGNOSTIC},
+                                                   {key::PROFINET_DIAGNOSTIC_ADDRESS}};
 const std::initializer_list<KeyUse> kModbusMasterLine = {
     {key::MODBUS_MASTER_SERIAL}, {key::MODBUS_MASTER_BAUDRATE}, {key::MODBUS_MASTER_PARITY}};
-const std::initializer_list<KeyUse> kModbusMasterTiming = {{key::MODBUS_MASTER_TIMEOUT}, {key::MODBUS_MASTER_CYCLICDELAY}};
+const std::initializer_list<KeyUse> kModbusMasterTiming = {{key::MODBUS_MASTER_TIMEOUT},
+                                                           {key::MODBUS_MASTER_CYCLICDELAY}};
 const std::initializer_list<KeyUse> kModbusMaster = {
-    {key::MODBUS_MASTER_NB_IN},        {key::MODBUS_MASTER_NB_OUT},          {key::PROFINET_ENABLE_DIAGNOSTIC},
+    {key::MODBUS_MASTER_NB_IN},         {key::MODBUS_MASTER_NB_OUT},         {key::PROFINET_ENABLE_DIAGNOSTIC},
     {key::PROFINET_DIAGNOSTIC_ADDRESS}, {key::PROFINET_ENABLE_MODBUS_POLLS}, {key::PROFINET_MODBUS_POLLS_ADDRESS},
-    {key::MODBUS_MASTER_SERIAL},       {key::MODBUS_MASTER_BAUDRATE},        {key::MODBUS_MASTER_PARITY},
-    {key::MODBUS_MASTER_STOPBITS},     {key::MODBUS_MASTER_TIMEOUT},         {key::MODBUS_MASTER_CYCLICDELAY},
-    {key::MODBUS_MASTER_ENABLE_POLL},  {key::MODBUS_MASTER_CLEAR_DATA}};
-const std::initializer_list<KeyUse> kJ1939 = {{key::J1939_BAUDRATE}, {key::J1939_TIMEOUT}, {key::J1939_PEER_TO_PEER},
-                                              {key::J1939_ID}, {key::J1939_EN_NOT_STANDARD_CANCEL_DATA},
+    {key::MODBUS_MASTER_SERIAL},        {key::MODBUS_MASTER_BAUDRATE},       {key::MODBUS_MASTER_PARITY},
+    {key::MODBUS_MASTER_STOPBITS},      {key::MODBUS_MASTER_TIMEOUT},        {key::MODBUS_MASTER_CYCLICDELAY},
+    {key::MODBUS_MASTER_ENABLE_POLL},   {key::MODBUS_MASTER_CLEAR_DATA}};
+const std::initializer_list<KeyUse> kJ1939 = {{key::J1939_BAUDRATE},
+                                              {key::J1939_TIMEOUT},
+                                              {key::J1939_PEER_TO_PEER},
+                                              {key::J1939_ID},
+                                              {key::J1939_EN_NOT_STANDARD_CANCEL_DATA},
                                               {key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE}};
-const std::initializer_list<KeyUse> kNmea = {{key::NMEA2000_BAUDRATE}, {key::NMEA2000_TIMEOUT}, {key::NMEA2000_PEER_TO_PEER}};
+const std::initializer_list<KeyUse> kNmea = {
+    {key::NMEA2000_BAUDRATE}, {key::NMEA2000_TIMEOUT}, {key::NMEA2000_PEER_TO_PEER}};
 const std::initializer_list<KeyUse> kCanopenHead = {
-    {key::CANopen_IDDev},       {key::CANopen_BAUDRATE},    {key::CANopen_Set_Operational}, {key::CANopen_Network_Start},
-    {key::CANopen_Delay},       {key::CANopen_SDO_TimeOut}, {key::CANopen_Sync_Enable},     {key::CANopen_Sync_Time}};
+    {key::CANopen_IDDev}, {key::CANopen_BAUDRATE},    {key::CANopen_Set_Operational}, {key::CANopen_Network_Start},
+    {key::CANopen_Delay}, {key::CANopen_SDO_TimeOut}, {key::CANopen_Sync_Enable},     {key::CANopen_Sync_Time}};
 const std::initializer_list<KeyUse> kCanopenRestart = {{key::CANopen_Enable_Restart}, {key::CANopen_Enable_Reset_Data}};
-const std::initializer_list<KeyUse> kCanopenTail = {
-    {key::CANopen_Triggered_SDO_Enable}, {key::CANopen_Triggered_SDO_Address_Input},
-    {key::CANopen_Triggered_SDO_Address_Output}, {key::CANopen_HeartBeat_Time}};
+const std::initializer_list<KeyUse> kCanopenTail = {{key::CANopen_Triggered_SDO_Enable},
+                                                    {key::CANopen_Triggered_SDO_Address_Input},
+                                                    {key::CANopen_Triggered_SDO_Address_Output},
+                                                    {key::CANopen_HeartBeat_Time}};
 const std::initializer_list<KeyUse> kMbusLine = {{key::Working_mode},
                                                  {key::Meter_Baud, {}, {}, false, true},
                                                  {key::Meter_Par, {}, {}, false, true},
                                                  {key::Meter_Req_Delay},
                                                  {key::Meter_NS_Error_Code}};
 const std::initializer_list<KeyUse> kTcpMasterAddress = {
-    {key::Modbus_TCP_Master_TimeOut}, {key::Modbus_TCP_Master_Cyclic}, {key::Modbus_TCP_Master_IP1}, {key::Modbus_TCP_Master_IP2},
-    {key::Modbus_TCP_Master_IP3},     {key::Modbus_TCP_Master_IP4},    {key::Modbus_TCP_Master_SM1}, {key::Modbus_TCP_Master_SM2},
-    {key::Modbus_TCP_Master_SM3},     {key::Modbus_TCP_Master_SM4},    {key::Modbus_TCP_Master_GAT1}, {key::Modbus_TCP_Master_GAT2},
+    {key::Modbus_TCP_Master_TimeOut}, {key::Modbus_TCP_Master_Cyclic}, {key::Modbus_TCP_Master_IP1},
+    {key::Modbus_TCP_Master_IP2},     {key::Modbus_TCP_Master_IP3},    {key::Modbus_TCP_Master_IP4},
+    {key::Modbus_TCP_Master_SM1},     {key::Modbus_TCP_Master_SM2},    {key::Modbus_TCP_Master_SM3},
+    {key::Modbus_TCP_Master_SM4},     {key::Modbus_TCP_Master_GAT1},   {key::Modbus_TCP_Master_GAT2},
     {key::Modbus_TCP_Master_GAT3},    {key::Modbus_TCP_Master_GAT4},   {key::Modbus_TCP_Master_EN_GAT}};
 const std::initializer_list<KeyUse> kTcpSlaveAddress = {
-    {key::Modbus_TCP_Slave_Port}, {key::Modbus_TCP_Slave_IP1},  {key::Modbus_TCP_Slave_IP2},  {key::Modbus_TCP_Slave_IP3},
-    {key::Modbus_TCP_Slave_IP4},  {key::Modbus_TCP_Slave_SM1},  {key::Modbus_TCP_Slave_SM2},  {key::Modbus_TCP_Slave_SM3},
-    {key::Modbus_TCP_Slave_SM4},  {key::Modbus_TCP_Slave_GAT1}, {key::Modbus_TCP_Slave_GAT2}, {key::Modbus_TCP_Slave_GAT3},
+    {key::Modbus_TCP_Slave_Port}, {key::Modbus_TCP_Slave_IP1},    {key::Modbus_TCP_Slave_IP2},
+    {key::Modbus_TCP_Slave_IP3},  {key::Modbus_TCP_Slave_IP4},    {key::Modbus_TCP_Slave_SM1},
+    {key::Modbus_TCP_Slave_SM2},  {key::Modbus_TCP_Slave_SM3},    {key::Modbus_TCP_Slave_SM4},
+    {key::Modbus_TCP_Slave_GAT1}, {key::Modbus_TCP_Slave_GAT2},   {key::Modbus_TCP_Slave_GAT3},
     {key::Modbus_TCP_Slave_GAT4}, {key::Modbus_TCP_Slave_EN_GAT}, {key::Modbus_TCP_Slave_READ_INPUT_REG}};
 const std::initializer_list<KeyUse> kEtherNetIP = {
-    {key::EtherNetIP_IP1}, {key::EtherNetIP_IP2},  {key::EtherNetIP_IP3},  {key::EtherNetIP_IP4},  {key::EtherNetIP_SM1},
-    {key::EtherNetIP_SM2}, {key::EtherNetIP_SM3},  {key::EtherNetIP_SM4},  {key::EtherNetIP_GAT1}, {key::EtherNetIP_GAT2},
-    {key::EtherNetIP_GAT3}, {key::EtherNetIP_GAT4}, {key::EtherNetIP_EN_GAT}, {key::EtherNetIP_PORT}};
+    {key::EtherNetIP_IP1},    {key::EtherNetIP_IP2},  {key::EtherNetIP_IP3},  {key::EtherNetIP_IP4},
+    {key::EtherNetIP_SM1},    {key::EtherNetIP_SM2},  {key::EtherNetIP_SM3},  {key::EtherNetIP_SM4},
+    {key::EtherNetIP_GAT1},   {key::EtherNetIP_GAT2}, {key::EtherNetIP_GAT3}, {key::EtherNetIP_GAT4},
+    {key::EtherNetIP_EN_GAT}, {key::EtherNetIP_PORT}};
 const std::initializer_list<KeyUse> kSnmpOwnAddress = {
-    {key::SNMP_IP1},  {key::SNMP_IP2},  {key::SNMP_IP3},  {key::SNMP_IP4},  {key::SNMP_SM1},   {key::SNMP_SM2}, {key::SNMP_SM3},
-    {key::SNMP_SM4},  {key::SNMP_GAT1}, {key::SNMP_GAT2}, {key::SNMP_GAT3}, {key::SNMP_GAT4}, {key::SNMP_EN_GAT}};
-const std::initializer_list<KeyUse> kSnmpOwnAgent = {
-    {key::SNMP_VERSION1}, {key::SNMP_VERSION2}, {key::SNMP_VERSION3}, {kSnmpVersion}, {key::SNMP_VER3_USER},
-    {key::SNMP_VER3_SECURITY_LEVEL}, {key::SNMP_VER3_AUTHORITY}, {key::SNMP_VER3_AUTHORITY_MODE}, {key::SNMP_VER3_PRIVACY},
-    {key::SNMP_VER3_PRIVACY_MODE}};
+    {key::SNMP_IP1},  {key::SNMP_IP2},  {key::SNMP_IP3},   {key::SNMP_IP4},  {key::SNMP_SM1},
+    {key::SNMP_SM2},  {key::SNMP_SM3},  {key::SNMP_SM4},   {key::SNMP_GAT1}, {key::SNMP_GAT2},
+    {key::SNMP_GAT3}, {key::SNMP_GAT4}, {key::SNMP_EN_GAT}};
+const std::initializer_list<KeyUse> kSnmpOwnAgent = {{key::SNMP_VERSION1},       {key::SNMP_VERSION2},
+                                                     {key::SNMP_VERSION3},       {kSnmpVersion},
+                                                     {key::SNMP_VER3_USER},      {key::SNMP_VER3_SECURITY_LEVEL},
+                                                     {key::SNMP_VER3_AUTHORITY}, {key::SNMP_VER3_AUTHORITY_MODE},
+                                                     {key::SNMP_VER3_PRIVACY},   {key::SNMP_VER3_PRIVACY_MODE}};
 const std::initializer_list<KeyUse> kEthernet = {
-    {key::Ethernet_IP1},  {key::Ethernet_IP2},  {key::Ethernet_IP3},  {key::Ethernet_IP4},  {key::Ethernet_SM1},
-    {key::Ethernet_SM2},  {key::Ethernet_SM3},  {key::Ethernet_SM4},  {key::Ethernet_GAT1}, {key::Ethernet_GAT2},
-    {key::Ethernet_GAT3}, {key::Ethernet_GAT4}, {key::Ethernet_EN_GAT}, {key::Ethernet_TCP_Port}, {key::Ethernet_UDP_Port}};
+    {key::Ethernet_IP1},    {key::Ethernet_IP2},      {key::Ethernet_IP3},     {key::Ethernet_IP4},
+    {key::Ethernet_SM1},    {key::Ethernet_SM2},      {key::Ethernet_SM3},     {key::Ethernet_SM4},
+    {key::Ethernet_GAT1},   {key::Ethernet_GAT2},     {key::Ethernet_GAT3},    {key::Ethernet_GAT4},
+    {key::Ethernet_EN_GAT}, {key::Ethernet_TCP_Port}, {key::Ethernet_UDP_Port}};
 
 // Map type: 0 when missing; "Fixed Map" (16, 17) or "Dynamic Map (Recommended)" (18, 19) for a
 // new project; a constant "Dynamic Map (Recommended)" on 30, 32 and 1018.
@@ -97,11 +111,11 @@ const KeyUse kMapConstant{key::SNMP_MapType, "1", {}, true};
 
 // ---- Rows shared by several products ----
 
-const std::initializer_list<RowId> kCascade = {R::SnmpVersion,   R::SnmpUser,    R::SnmpSecurity, R::SnmpAuthority,
+const std::initializer_list<RowId> kCascade = {R::SnmpVersion,  R::SnmpUser,    R::SnmpSecurity, R::SnmpAuthority,
                                                R::SnmpAuthMode, R::SnmpPrivacy, R::SnmpPrivMode};
 const std::initializer_list<RowId> kSnmpIdentity = {R::StationName, R::Contact, R::Location};
-const std::initializer_list<RowId> kCanopenRowsHead = {R::CoId, R::CoBaud, R::CoSetOp, R::CoNetStart, R::CoSdo,
-                                                       R::CoSync};
+const std::initializer_list<RowId> kCanopenRowsHead = {R::CoId,       R::CoBaud, R::CoSetOp,
+                                                       R::CoNetStart, R::CoSdo,  R::CoSync};
 const std::initializer_list<RowId> kCanopenRowsRestart = {R::CoRestart, R::CoResetData};
 const std::initializer_list<RowId> kCanopenRowsTail = {R::CoTsdo, R::CoTsdoIn, R::CoTsdoOut, R::CoHeartbeat};
 const std::initializer_list<RowId> kMbusRows = {R::MbBaud, R::MbParity, R::MbDelay, R::MbNodeState};
@@ -121,8 +135,7 @@ const Check kNbOut1439 = range(key::PROFINET_NB_OUT, 1, 1439, 167);
 
 const std::initializer_list<Check> kModbusMasterLineChecks = {
     refuse(key::MODBUS_MASTER_SERIAL, {0}, key::MODBUS_MASTER_BAUDRATE, {9, 10}, false, 967),  // RS232 / 500000, 625000
-    range(key::MODBUS_MASTER_TIMEOUT, 0, 100000, 175),
-    range(key::MODBUS_MASTER_CYCLICDELAY, 0, 10000, 176)};
+    range(key::MODBUS_MASTER_TIMEOUT, 0, 100000, 175), range(key::MODBUS_MASTER_CYCLICDELAY, 0, 10000, 176)};
 const std::initializer_list<Check> kJ1939Checks = {
     range(key::J1939_TIMEOUT, 0, 100000, 178), range(key::J1939_ID, 0, 255, 998),
     range_if(key::J1939_EN_NOT_STANDARD_CANCEL_DATA, key::J1939_NOT_STANDARD_CANCEL_DATA_VALUE, 0, {255}, 999)};
@@ -132,9 +145,11 @@ const std::initializer_list<Check> kCanopenChecks = {
     range(key::CANopen_SDO_TimeOut, 0, 100000, 182),
     range_if(key::CANopen_Sync_Enable, key::CANopen_Sync_Time, 1, {4000000}, 905),
     at_least_if(key::CANopen_Triggered_SDO_Enable, key::PROFINET_NB_IN, 10, 993),
-    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Input, 0, {-10, key::PROFINET_NB_IN}, 994),
+    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Input, 0, {-10, key::PROFINET_NB_IN},
+             994),
     at_least_if(key::CANopen_Triggered_SDO_Enable, key::PROFINET_NB_OUT, 5, 995),
-    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Output, 0, {-5, key::PROFINET_NB_OUT}, 996),
+    range_if(key::CANopen_Triggered_SDO_Enable, key::CANopen_Triggered_SDO_Address_Output, 0,
+             {-5, key::PROFINET_NB_OUT}, 996),
     range(key::CANopen_HeartBeat_Time, 10, 30000, 1832)};
 const std::initializer_list<Check> kMbusChecks = {range(key::Meter_Req_Delay, 0, 864000, 185),
                                                   range(key::Meter_NS_Error_Code, 0, 255, 186)};
@@ -192,8 +207,11 @@ std::vector<ProductParams> build_table() {
 
   // ---- PROFIBUS slave (3; 23 with the SNMP agent) ----
   t.push_back({.device_type = 3,
-               .keys = {{key::PROFIBUS_SLAVE_ID_DEV}, {key::PROFIBUS_SLAVE_BAUDRATE}, {key::PROFIBUS_SLAVE_NB_IN},
-                        {key::PROFIBUS_SLAVE_NB_OUT}, {key::PROFIBUS_SLAVE_RESET_DATA}},
+               .keys = {{key::PROFIBUS_SLAVE_ID_DEV},
+                        {key::PROFIBUS_SLAVE_BAUDRATE},
+                        {key::PROFIBUS_SLAVE_NB_IN},
+                        {key::PROFIBUS_SLAVE_NB_OUT},
+                        {key::PROFIBUS_SLAVE_RESET_DATA}},
                .address_rows = {R::FixedPort, R::StationName},
                .group = G::PROFIBUS_Slave,
                .group_rows = {R::PbId, R::PbBaud, R::PbNbIn, R::PbNbOut, R::PbReset},
@@ -201,7 +219,9 @@ std::vector<ProductParams> build_table() {
   // Product 23 keeps the SNMP agent keys; its window shows the version cascade like the other
   // SNMP-only products, so that what the checks examine can be seen and corrected.
   t.push_back({.device_type = 23,
-               .keys = {{key::PROFIBUS_SLAVE_ID_DEV}, {key::PROFIBUS_SLAVE_BAUDRATE}, {key::PROFIBUS_SLAVE_NB_IN},
+               .keys = {{key::PROFIBUS_SLAVE_ID_DEV},
+                        {key::PROFIBUS_SLAVE_BAUDRATE},
+                        {key::PROFIBUS_SLAVE_NB_IN},
                         {key::PROFIBUS_SLAVE_NB_OUT}},
                .address_rows = rows({{R::StationName}, kCascade}),
                .group = G::PROFIBUS_Slave,
@@ -217,17 +237,17 @@ std::vector<ProductParams> build_table() {
                  .address_rows = {R::TunnelPort, R::StationName, R::NbInModbusMaster, R::NbOutModbusMaster,
                                   R::Diagnostic, R::ModbusPolls},
                  .group = G::Modbus_Master,
-                 .group_rows = {R::MmSerial, R::MmBaud, R::MmParity, R::MmStop, R::MmTimeout, R::MmIdle,
-                                R::MmEnPoll, R::MmClear},
-                 .checks = checks({{kProfinetOctets, kTunnelProfinet},
-                                   kModbusMasterLineChecks,
-                                   {range(key::MODBUS_MASTER_NB_IN, 1, 1439, 166),
-                                    range(key::MODBUS_MASTER_NB_OUT, 1, 1439, 167),
-                                    range_if(key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS, 0,
-                                             {-1, key::MODBUS_MASTER_NB_OUT}, 712),
-                                    range_if(key::PROFINET_ENABLE_MODBUS_POLLS, key::PROFINET_MODBUS_POLLS_ADDRESS, 0,
-                                             {0, key::MODBUS_MASTER_NB_IN, kNumModbusPolls}, 958),
-                                    refuse(key::MODBUS_MASTER_STOPBITS, {1}, key::MODBUS_MASTER_PARITY, {0}, true, 960)}}),
+                 .group_rows = {R::MmSerial, R::MmBaud, R::MmParity, R::MmStop, R::MmTimeout, R::MmIdle, R::MmEnPoll,
+                                R::MmClear},
+                 .checks = checks(
+                     {{kProfinetOctets, kTunnelProfinet},
+                      kModbusMasterLineChecks,
+                      {range(key::MODBUS_MASTER_NB_IN, 1, 1439, 166), range(key::MODBUS_MASTER_NB_OUT, 1, 1439, 167),
+                       range_if(key::PROFINET_ENABLE_DIAGNOSTIC, key::PROFINET_DIAGNOSTIC_ADDRESS, 0,
+                                {-1, key::MODBUS_MASTER_NB_OUT}, 712),
+                       range_if(key::PROFINET_ENABLE_MODBUS_POLLS, key::PROFINET_MODBUS_POLLS_ADDRESS, 0,
+                                {0, key::MODBUS_MASTER_NB_IN, kNumModbusPolls}, 958),
+                       refuse(key::MODBUS_MASTER_STOPBITS, {1}, key::MODBUS_MASTER_PARITY, {0}, true, 960)}}),
                  .counts_modbus_polls = dt == 4});
   t.push_back({.device_type = 2004,
                .port = PortRule::TunnelProfinet,
@@ -240,34 +260,43 @@ std::vector<ProductParams> build_table() {
   // ---- SNMP / Modbus master (18; 30 and 1018 with the map type fixed) ----
   for (int dt : {18, 30, 1018}) {
     const bool fixed_map = dt != 18;
-    t.push_back({.device_type = dt,
-                 .keys = keys({kContactLocation, {fixed_map ? kMapConstant : kMapDynamicNew}, kModbusMasterLine,
-                               kModbusMasterTiming}),
-                 .address_rows = fixed_map ? rows({kSnmpIdentity, kCascade})
-                                           : rows({kSnmpIdentity, {R::MapType}, kCascade}),
-                 .group = G::Modbus_Master,
-                 .group_rows = {R::MmSerial, R::MmBaud, R::MmParity, R::MmTimeout, R::MmIdle},
-                 .checks = checks({{kSnmpOctets, kSnmpAuthority, kSnmpPrivacy}, kModbusMasterLineChecks}),
-                 .privacy_limit = 16,
-                 .cascade_follows_map_type = !fixed_map});
+    t.push_back(
+        {.device_type = dt,
+         .keys = keys(
+             {kContactLocation, {fixed_map ? kMapConstant : kMapDynamicNew}, kModbusMasterLine, kModbusMasterTiming}),
+         .address_rows = fixed_map ? rows({kSnmpIdentity, kCascade}) : rows({kSnmpIdentity, {R::MapType}, kCascade}),
+         .group = G::Modbus_Master,
+         .group_rows = {R::MmSerial, R::MmBaud, R::MmParity, R::MmTimeout, R::MmIdle},
+         .checks = checks({{kSnmpOctets, kSnmpAuthority, kSnmpPrivacy}, kModbusMasterLineChecks}),
+         .privacy_limit = 16,
+         .cascade_follows_map_type = !fixed_map});
   }
 
   // ---- Modbus slave (5, 26; 16 with the SNMP agent) ----
   for (int dt : {5, 26})
-    t.push_back({.device_type = dt,
-                 .keys = {{key::MODBUS_SLAVE_NB_IN}, {key::MODBUS_SLAVE_NB_OUT}, {key::MODBUS_SLAVE_SERIAL},
-                          {key::MODBUS_SLAVE_BAUDRATE}, {key::MODBUS_SLAVE_PARITY}, {key::MODBUS_SLAVE_STOPBITS},
-                          {key::MODBUS_SLAVE_IDDEVICE}, {key::MODBUS_SLAVE_READ_INPUT_REG}},
-                 .address_rows = {R::FixedPort, R::StationName, R::NbInModbusSlave, R::NbOutModbusSlave},
-                 .group = G::Modbus_Slave,
-                 .group_rows = {R::MsSerial, R::MsBaud, R::MsParity, R::MsStop, R::MsId, R::MsReadIr},
-                 .checks = {kProfinetOctets, kFixedPort,
-                            refuse(key::MODBUS_SLAVE_STOPBITS, {1}, key::MODBUS_SLAVE_PARITY, {0}, true, 1830),
-                            range(key::MODBUS_SLAVE_IDDEVICE, 1, 247, 177), range(key::MODBUS_SLAVE_NB_IN, 1, 1439, 166),
-                            range(key::MODBUS_SLAVE_NB_OUT, 1, 1439, 167)}});
+    t.push_back(
+        {.device_type = dt,
+         .keys = {{key::MODBUS_SLAVE_NB_IN},
+                  {key::MODBUS_SLAVE_NB_OUT},
+                  {key::MODBUS_SLAVE_SERIAL},
+                  {key::MODBUS_SLAVE_BAUDRATE},
+                  {key::MODBUS_SLAVE_PARITY},
+                  {key::MODBUS_SLAVE_STOPBITS},
+                  {key::MODBUS_SLAVE_IDDEVICE},
+                  {key::MODBUS_SLAVE_READ_INPUT_REG}},
+         .address_rows = {R::FixedPort, R::StationName, R::NbInModbusSlave, R::NbOutModbusSlave},
+         .group = G::Modbus_Slave,
+         .group_rows = {R::MsSerial, R::MsBaud, R::MsParity, R::MsStop, R::MsId, R::MsReadIr},
+         .checks = {kProfinetOctets, kFixedPort,
+                    refuse(key::MODBUS_SLAVE_STOPBITS, {1}, key::MODBUS_SLAVE_PARITY, {0}, true, 1830),
+                    range(key::MODBUS_SLAVE_IDDEVICE, 1, 247, 177), range(key::MODBUS_SLAVE_NB_IN, 1, 1439, 166),
+                    range(key::MODBUS_SLAVE_NB_OUT, 1, 1439, 167)}});
   t.push_back({.device_type = 16,
-               .keys = keys({{{key::MODBUS_SLAVE_SERIAL}, {key::MODBUS_SLAVE_BAUDRATE}, {key::MODBUS_SLAVE_PARITY},
-                              {key::MODBUS_SLAVE_IDDEVICE}, {key::MODBUS_SLAVE_SWAPBYTES}},
+               .keys = keys({{{key::MODBUS_SLAVE_SERIAL},
+                              {key::MODBUS_SLAVE_BAUDRATE},
+                              {key::MODBUS_SLAVE_PARITY},
+                              {key::MODBUS_SLAVE_IDDEVICE},
+                              {key::MODBUS_SLAVE_SWAPBYTES}},
                              kContactLocation,
                              {kMapFixedNew}}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
@@ -338,8 +367,12 @@ std::vector<ProductParams> build_table() {
 
   // ---- Serial gateway (9) ----
   t.push_back({.device_type = 9,
-               .keys = {{key::PROFINET_NB_IN, "500"}, {key::PROFINET_NB_OUT, "500"}, {key::SERIAL_SERIAL},
-                        {key::SERIAL_BAUDRATE}, {key::SERIAL_PARITY}, {key::SERIAL_DATABITS}},
+               .keys = {{key::PROFINET_NB_IN, "500"},
+                        {key::PROFINET_NB_OUT, "500"},
+                        {key::SERIAL_SERIAL},
+                        {key::SERIAL_BAUDRATE},
+                        {key::SERIAL_PARITY},
+                        {key::SERIAL_DATABITS}},
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::Serial,
                .group_rows = {R::SerSerial, R::SerBaud, R::SerParity, R::SerDataBits},
@@ -367,8 +400,8 @@ std::vector<ProductParams> build_table() {
 
   // ---- Modbus TCP master (11; 19 with the SNMP agent) ----
   t.push_back({.device_type = 11,
-               .keys = keys({{{key::MODBUS_TCP_MASTER_NB_IN}, {key::MODBUS_TCP_MASTER_NB_OUT}}, kDiagnostic,
-                             kTcpMasterAddress}),
+               .keys = keys(
+                   {{{key::MODBUS_TCP_MASTER_NB_IN}, {key::MODBUS_TCP_MASTER_NB_OUT}}, kDiagnostic, kTcpMasterAddress}),
                .address_rows = {R::FixedPort, R::StationName, R::NbInTcpMaster, R::NbOutTcpMaster, R::Diagnostic},
                .group = G::Modbus_TCP_Master,
                .group_rows = {R::TmIp, R::TmMask, R::TmGateway, R::TmTimeout, R::TmCyclic},
@@ -389,19 +422,21 @@ std::vector<ProductParams> build_table() {
                .cascade_follows_map_type = true});
 
   // ---- Modbus TCP slave (12; 17 with the SNMP agent) ----
-  t.push_back({.device_type = 12,
-               .keys = keys({{{key::MODBUS_TCP_Slave_NB_IN}, {key::MODBUS_TCP_Slave_NB_OUT}}, kTcpSlaveAddress}),
-               .address_rows = {R::FixedPort, R::StationName, R::NbInTcpSlave, R::NbOutTcpSlave},
-               .group = G::Modbus_TCP_Slave,
-               .group_rows = {R::TsPort, R::TsIp, R::TsMask, R::TsGateway, R::TsReadIr},
-               .checks = {kProfinetOctets, kFixedPort, kTcpSlavePort, range(key::MODBUS_TCP_Slave_NB_IN, 1, 1439, 166),
-                          range(key::MODBUS_TCP_Slave_NB_OUT, 1, 1439, 167), octets(address_group::Modbus_TCP_Slave, 731)}});
+  t.push_back(
+      {.device_type = 12,
+       .keys = keys({{{key::MODBUS_TCP_Slave_NB_IN}, {key::MODBUS_TCP_Slave_NB_OUT}}, kTcpSlaveAddress}),
+       .address_rows = {R::FixedPort, R::StationName, R::NbInTcpSlave, R::NbOutTcpSlave},
+       .group = G::Modbus_TCP_Slave,
+       .group_rows = {R::TsPort, R::TsIp, R::TsMask, R::TsGateway, R::TsReadIr},
+       .checks = {kProfinetOctets, kFixedPort, kTcpSlavePort, range(key::MODBUS_TCP_Slave_NB_IN, 1, 1439, 166),
+                  range(key::MODBUS_TCP_Slave_NB_OUT, 1, 1439, 167), octets(address_group::Modbus_TCP_Slave, 731)}});
   t.push_back({.device_type = 17,
                .keys = keys({kTcpSlaveAddress, kContactLocation, {kMapFixedNew}, {{key::Modbus_TCP_Slave_SWAPBYTES}}}),
                .address_rows = rows({kSnmpIdentity, {R::MapType}, kCascade}),
                .group = G::Modbus_TCP_Slave,
                .group_rows = {R::TsPort, R::TsIp, R::TsMask, R::TsGateway, R::TsReadIr, R::TsSwap},
-               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, kTcpSlavePort, octets(address_group::Modbus_TCP_Slave, 731)},
+               .checks = {kSnmpOctets, kSnmpAuthority, kSnmpPrivacy, kTcpSlavePort,
+                          octets(address_group::Modbus_TCP_Slave, 731)},
                .privacy_limit = 16,
                .cascade_follows_map_type = true});
 
@@ -418,14 +453,18 @@ std::vector<ProductParams> build_table() {
   // Like the SNMP products it refuses an authority pass phrase under 8 characters. Its exchange
   // sizes start at 1023, the most its checks allow, so that a new project can be saved as shown.
   t.push_back({.device_type = 20,
-               .keys = keys({{{key::PROFINET_NB_IN, "1023"}, {key::PROFINET_NB_OUT, "1023"}}, kSnmpOwnAddress, {{key::SNMP_Name_of_Station}}, kContactLocation,
+               .keys = keys({{{key::PROFINET_NB_IN, "1023"}, {key::PROFINET_NB_OUT, "1023"}},
+                             kSnmpOwnAddress,
+                             {{key::SNMP_Name_of_Station}},
+                             kContactLocation,
                              kSnmpOwnAgent}),
                .address_rows = {R::FixedPort, R::StationName, R::NbIn, R::NbOut},
                .group = G::SNMP,
                .group_rows = {R::SnIp, R::SnMask, R::SnGateway, R::SnName, R::SnContact, R::SnLocation, R::SnVersion,
                               R::SnUser, R::SnSecurity, R::SnAuthority, R::SnAuthMode, R::SnPrivacy, R::SnPrivMode},
                .checks = {kProfinetOctets, kFixedPort, range(key::PROFINET_NB_IN, 1, 1023, 922),
-                          range(key::PROFINET_NB_OUT, 1, 1023, 923), octets(address_group::SNMP, 924), kSnmpAuthority, kSnmpPrivacy},
+                          range(key::PROFINET_NB_OUT, 1, 1023, 923), octets(address_group::SNMP, 924), kSnmpAuthority,
+                          kSnmpPrivacy},
                .privacy_limit = 16});
 
   // ---- DMX (22, 29) ----
@@ -463,13 +502,15 @@ const std::vector<ProductParams>& table() {
 
 // The address group and the SNMP agent group, as every product writes them first.
 const std::initializer_list<std::string_view> kAddressKeys = {
-    key::PROFINET_IP1, key::PROFINET_IP2, key::PROFINET_IP3, key::PROFINET_IP4, key::PROFINET_SM1,    key::PROFINET_SM2,
-    key::PROFINET_SM3, key::PROFINET_SM4, key::PROFINET_GAT1, key::PROFINET_GAT2, key::PROFINET_GAT3, key::PROFINET_GAT4,
-    key::PROFINET_EN_GAT, key::PROFINET_PORT, key::PROFINET_NAME_STA};
-const std::initializer_list<std::string_view> kAgentKeys = {
-    key::SNMP_VERSION1, key::SNMP_VERSION2, key::SNMP_VERSION3, kSnmpVersion, key::SNMP_VER3_USER, key::SNMP_VER3_SECURITY_LEVEL,
-    key::SNMP_VER3_AUTHORITY, key::SNMP_VER3_AUTHORITY_MODE, key::SNMP_VER3_PRIVACY, key::SNMP_VER3_PRIVACY_MODE,
-    key::SNMP_VER3_PRIVACY_HEX};
+    key::PROFINET_IP1,  key::PROFINET_IP2,  key::PROFINET_IP3,    key::PROFINET_IP4,  key::PROFINET_SM1,
+    key::PROFINET_SM2,  key::PROFINET_SM3,  key::PROFINET_SM4,    key::PROFINET_GAT1, key::PROFINET_GAT2,
+    key::PROFINET_GAT3, key::PROFINET_GAT4, key::PROFINET_EN_GAT, key::PROFINET_PORT, key::PROFINET_NAME_STA};
+const std::initializer_list<std::string_view> kAgentKeys = {key::SNMP_VERSION1,        key::SNMP_VERSION2,
+                                                            key::SNMP_VERSION3,        kSnmpVersion,
+                                                            key::SNMP_VER3_USER,       key::SNMP_VER3_SECURITY_LEVEL,
+                                                            key::SNMP_VER3_AUTHORITY,  key::SNMP_VER3_AUTHORITY_MODE,
+                                                            key::SNMP_VER3_PRIVACY,    key::SNMP_VER3_PRIVACY_MODE,
+                                                            key::SNMP_VER3_PRIVACY_HEX};
 
 const KeyDef& key_def(std::string_view name) {
   const KeyDef* def = find_key(name);

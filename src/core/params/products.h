@@ -25,23 +25,23 @@ struct KeyUse {
   std::string_view key;
   std::optional<std::string_view> fallback = std::nullopt;  // value when missing or unreadable
   std::optional<std::string_view> fresh = std::nullopt;     // value for a project without ParGen.xml
-  bool fixed = false;                         // a constant on this product (the fallback)
-  bool strict_list = false;                   // a position outside the list also gives the default
+  bool fixed = false;                                       // a constant on this product (the fallback)
+  bool strict_list = false;                                 // a position outside the list also gives the default
 };
 
 struct ProductParams {
   int device_type = 0;
   PortRule port = PortRule::Fixed;
-  std::vector<KeyUse> keys = {};     // the product's keys after those, in writing order
+  std::vector<KeyUse> keys = {};         // the product's keys after those, in writing order
   std::vector<RowId> address_rows = {};  // shown below the address, mask and gateway rows
   GroupId group = GroupId::None;
   std::vector<RowId> group_rows = {};
-  std::vector<Check> checks = {};    // in the order they run
-  int privacy_limit = 0;        // privacy field: at most this many characters, twice with "Hex"
+  std::vector<Check> checks = {};         // in the order they run
+  int privacy_limit = 0;                  // privacy field: at most this many characters, twice with "Hex"
   bool cascade_follows_map_type = false;  // the version rows only with "Dynamic Map (Recommended)"
-  bool dmx_channels = false;    // channel count kept in PROFINET_NB_IN / PROFINET_NB_OUT
-  bool mbus_byte_count = false; // "Auto Calculation of Bytes Used" and its interlocks
-  bool counts_modbus_polls = false;  // Num_Modbus_Polls counted on show
+  bool dmx_channels = false;              // channel count kept in PROFINET_NB_IN / PROFINET_NB_OUT
+  bool mbus_byte_count = false;           // "Auto Calculation of Bytes Used" and its interlocks
+  bool counts_modbus_polls = false;       // Num_Modbus_Polls counted on show
 
   // The SNMP agents of the catalogue: address group " SNMP ", messages 865.., SNMPv3 checks, and
   // the SNMP agent group written after the address group.
@@ -57,7 +57,7 @@ std::span<const ProductParams> all_params();
 // A key of a product's set as it is read and written on that product.
 struct EffectiveKey {
   const KeyDef* def;
-  Form form;                 // Fixed where the product fixes the key
+  Form form;  // Fixed where the product fixes the key
   std::string_view fallback;
   std::string_view fresh;
   bool strict_list;

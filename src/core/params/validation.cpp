@@ -14,8 +14,8 @@ namespace gs::params {
 
 namespace {
 
-constexpr int kVersion3 = 2;       // position of "3" in the version list
-constexpr int kNoAuthNoPriv = 0;   // security levels
+constexpr int kVersion3 = 2;      // position of "3" in the version list
+constexpr int kNoAuthNoPriv = 0;  // security levels
 constexpr int kAuthPriv = 2;
 
 class Runner {
@@ -93,8 +93,9 @@ class Runner {
 
   std::optional<Message> authority(const Check& c) const {
     if (!version3() || values_.index(key::SNMP_VER3_SECURITY_LEVEL) == kNoAuthNoPriv) return std::nullopt;
-    return utf8_length(util::trim(values_.text(key::SNMP_VER3_AUTHORITY))) >= 8 ? std::nullopt
-                                                                          : std::optional<Message>(fail(c.message));
+    return utf8_length(util::trim(values_.text(key::SNMP_VER3_AUTHORITY))) >= 8
+               ? std::nullopt
+               : std::optional<Message>(fail(c.message));
   }
 
   std::optional<Message> privacy(const Check& c) const {
@@ -108,13 +109,13 @@ class Runner {
       return hex ? std::nullopt : std::optional<Message>(fail(1802));
     }
     return static_cast<long long>(utf8_length(phrase)) > c.high.constant ? std::optional<Message>(fail(c.message))
-                                                                          : std::nullopt;
+                                                                         : std::nullopt;
   }
 
   // Characters, not bytes: the field counts what the user typed.
   static std::size_t utf8_length(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
   }
 
   const ProductParams& product_;

@@ -25,12 +25,12 @@ struct AppState {
   std::filesystem::path Projects_Dir;
   std::filesystem::path Language_Dir;
 
-  std::string Project_Name;               // as remembered, even when its folder is gone
-  std::filesystem::path Project_Dir;      // empty while no configuration is active
+  std::string Project_Name;           // as remembered, even when its folder is gone
+  std::filesystem::path Project_Dir;  // empty while no configuration is active
 
   std::string SW_Title, SW_Code, SW_Desc;
-  app::Settings settings;                      // Last_IP, Language_Name and the four option flags
-  app::ProjectFiles files;                     // File_ParGen .. File_SNMP_Trap
+  app::Settings settings;   // Last_IP, Language_Name and the four option flags
+  app::ProjectFiles files;  // File_ParGen .. File_SNMP_Trap
   app::LangTable Lang_Table;
   util::RowClipboard Row_Clipboard;
 

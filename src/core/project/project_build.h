@@ -11,7 +11,7 @@ namespace gs::app {
 struct CatalogEntry;
 struct ProjectFiles;
 class LangTable;
-}  // namespace gs::project
+}  // namespace gs::app
 
 namespace gs::project {
 

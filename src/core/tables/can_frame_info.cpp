@@ -16,7 +16,8 @@ namespace gs::tables {
 namespace {
 
 const PerProduct<std::string_view> kInfoVersion{
-    "SW_VERSION = 1.000", {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
+    "SW_VERSION = 1.000",
+    {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
 
 std::vector<ColumnSchema> byte_columns() {
   static constexpr std::string_view kNames[] = {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
@@ -27,9 +28,9 @@ std::vector<ColumnSchema> byte_columns() {
 
 TableSchema info_schema(std::string_view file, std::string_view root) {
   return TableSchema{.file_name = file,
-                   .root = root,
-                   .sections = {{.name = "", .rows = {500}, .key_column = 0, .columns = byte_columns()}},
-                   .version = kInfoVersion};
+                     .root = root,
+                     .sections = {{.name = "", .rows = {500}, .key_column = 0, .columns = byte_columns()}},
+                     .version = kInfoVersion};
 }
 
 // A ParGen.xml element read as an exchange size; nothing when the file or the number is missing.
@@ -74,7 +75,7 @@ FrameInfo load_frame_info(InfoSide side, int num_byte_max, const std::filesystem
   const auto frames = read_table_file(frame_schema, frame_file);
   // The info file is read only when there are frames to give positions to.
   const auto info = frames.section(0).rows.empty() ? TableFileContent{{}, {TableSection{}}}
-                                                    : read_table_file(can_info_schema(side), info_file);
+                                                   : read_table_file(can_info_schema(side), info_file);
   auto loaded = load_frame_info(side, num_byte_max, frames, info);
   loaded.notice = unreadable_notice(can_info_schema(side), info);
   return loaded;
@@ -152,7 +153,8 @@ std::optional<Message> Controlla_dati(const FrameInfo& info, const app::LangTabl
       const auto& first = info.entries[static_cast<std::size_t>(o / 8)];
       return Message{362,
                      texts.text(362) + std::to_string(pos) + texts.text(363) + entry.cob_id + texts.text(364) +
-                         std::to_string(k) + texts.text(365) + first.cob_id + texts.text(366) + std::to_string(o % 8 + 1),
+                         std::to_string(k) + texts.text(365) + first.cob_id + texts.text(366) +
+                         std::to_string(o % 8 + 1),
                      MessageKind::Error};
     }
   }
@@ -229,8 +231,8 @@ std::optional<SectionRows> moved_info_rows(const SectionRows& info_rows, const s
   return rows;
 }
 
-FramesSave plan_frames_save(const TableModel& frames, InfoSide side,
-                            std::span<const util::RowOperation> operations, const std::filesystem::path& info_file) {
+FramesSave plan_frames_save(const TableModel& frames, InfoSide side, std::span<const util::RowOperation> operations,
+                            const std::filesystem::path& info_file) {
   FramesSave save;
   save.frames_xml = table_to_xml(frames);
   if (operations.empty()) return save;
@@ -256,7 +258,8 @@ FramesSave plan_frames_save(const TableModel& frames, InfoSide side,
   }
   const auto origins = util::row_origins(frames.rows(0), operations);
   if (auto moved = moved_info_rows(stored, origins, frames.content_rows(0)))
-    save.info_xml = build_table_document(can_info_schema(side), frames.env().device_type, {std::move(*moved)}).to_string();
+    save.info_xml =
+        build_table_document(can_info_schema(side), frames.env().device_type, {std::move(*moved)}).to_string();
   return save;
 }
 

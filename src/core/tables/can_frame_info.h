@@ -29,7 +29,7 @@ enum class InfoSide { Receive, Send };
 inline constexpr std::uint16_t kNoPosition = 0xFFFF;
 
 struct FrameInfoEntry {
-  std::string cob_id;  // the frame's Cob_Id text, as the list shows it
+  std::string cob_id;    // the frame's Cob_Id text, as the list shows it
   std::uint8_t dim = 0;  // the frame's Dimension: bytes 1 .. dim can hold a position
   std::array<std::uint16_t, 8> pos{kNoPosition, kNoPosition, kNoPosition, kNoPosition,
                                    kNoPosition, kNoPosition, kNoPosition, kNoPosition};
@@ -43,7 +43,7 @@ struct FrameInfoEntry {
 
 struct FrameInfo {
   InfoSide side = InfoSide::Receive;
-  int num_byte_max = 1024;  // positions run from 0 to num_byte_max - 1
+  int num_byte_max = 1024;              // positions run from 0 to num_byte_max - 1
   std::vector<FrameInfoEntry> entries;  // one per frame of the frame file, in its order
   // Set by the loader from files when the info file exists but cannot be read as frame info:
   // the positions open as "none" and OK would replace the file.
@@ -110,8 +110,8 @@ struct FramesSave {
   // this asks whether the frames are to be saved alone.
   std::optional<Message> info_unreadable;
 };
-FramesSave plan_frames_save(const TableModel& frames, InfoSide side,
-                            std::span<const util::RowOperation> operations, const std::filesystem::path& info_file);
+FramesSave plan_frames_save(const TableModel& frames, InfoSide side, std::span<const util::RowOperation> operations,
+                            const std::filesystem::path& info_file);
 // Writes the frame file and, when it moves, the info file: both or neither. Empty on success, else
 // the message for the user.
 std::string write_frames_save(const FramesSave& save, const std::filesystem::path& frame_file,

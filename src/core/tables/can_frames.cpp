@@ -11,7 +11,8 @@ namespace {
 using util::ColumnKind;
 
 const PerProduct<std::string_view> kCanVersion{
-    "SW_VERSION = 1.000", {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
+    "SW_VERSION = 1.000",
+    {{{0}, "SW_VERSION = 1.110"}, {{15}, "SW_VERSION = 1.202"}, {{27, 34}, "SW_VERSION = 1.000"}}};
 
 const std::vector<std::string> kFrameTypes{std::string(kCan11Bit), std::string(kCan29Bit)};
 
@@ -69,7 +70,11 @@ const TableSchema& can_rec_frames_schema() {
           .columns =
               {
                   {.attribute = "Cob_Id", .header = 303, .width = 90},
-                  {.attribute = "Type", .header = 304, .kind = ColumnKind::ComboList, .items = kFrameTypes, .width = 110},
+                  {.attribute = "Type",
+                   .header = 304,
+                   .kind = ColumnKind::ComboList,
+                   .items = kFrameTypes,
+                   .width = 110},
                   {.attribute = "Dimension", .header = 305, .width = 80},
                   {.attribute = "TimeOut", .header = 306, .width = 80},
                   {.attribute = "Mnemonic", .header = 307, .width = 420},
@@ -93,7 +98,11 @@ const TableSchema& can_send_frames_schema() {
           .columns =
               {
                   {.attribute = "Cob_Id", .header = 322, .width = 90},
-                  {.attribute = "Type", .header = 323, .kind = ColumnKind::ComboList, .items = kFrameTypes, .width = 110},
+                  {.attribute = "Type",
+                   .header = 323,
+                   .kind = ColumnKind::ComboList,
+                   .items = kFrameTypes,
+                   .width = 110},
                   {.attribute = "Dimension", .header = 324, .width = 80},
                   {.attribute = "Send_Type",
                    .header = 325,

@@ -19,57 +19,94 @@ bool conversion_rule(const TableEnv& env) { return snmp_conversion_shown(env); }
 // The Mnemonic widths follow how much room the optional columns leave.
 int read_mnemonic_width(const TableEnv& env) {
   switch (env.device_type) {
-    case 17: case 18: case 19: return snmp_conversion_shown(env) ? 180 : 280;
-    case 30: case 33: case 1018: return 180;
+    case 17:
+    case 18:
+    case 19: return snmp_conversion_shown(env) ? 180 : 280;
+    case 30:
+    case 33:
+    case 1018: return 180;
     case 20: return 280;
     default: return 230;
   }
 }
 int write_mnemonic_width(const TableEnv& env) {
   switch (env.device_type) {
-    case 17: case 18: case 19: return snmp_conversion_shown(env) ? 500 : 600;
-    case 30: case 33: case 1018: return 500;
+    case 17:
+    case 18:
+    case 19: return snmp_conversion_shown(env) ? 500 : 600;
+    case 30:
+    case 33:
+    case 1018: return 500;
     default: return 600;
   }
 }
 
 const std::vector<std::string> kCommunities{"Vandor", "Meltory"};
 const std::vector<std::string> kTypes{"Int", "String"};
-const std::vector<std::string> kConversions{"None",        "Float",      "Float * 10", "Float * 100",
+const std::vector<std::string> kConversions{"None",         "Float",      "Float * 10",  "Float * 100",
                                             "Float * 1000", "Float / 10", "Float / 100", "Float / 1000",
-                                            "Int * 10",    "Int * 100",  "Int * 1000"};
+                                            "Int * 10",     "Int * 100",  "Int * 1000"};
 
 ColumnSchema enable_column(int header, int hint) {
-  return {.attribute = "Enable", .header = header, .hint = hint, .kind = ColumnKind::CheckBox, .if_missing = "Y",
-          .new_row = "Y", .width = 50};
+  return {.attribute = "Enable",
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::CheckBox,
+          .if_missing = "Y",
+          .new_row = "Y",
+          .width = 50};
 }
 ColumnSchema community_column(int header, int hint) {
-  return {.attribute = "Community_Name", .header = header, .hint = hint, .kind = ColumnKind::ComboEdit,
-          .max_length = 15, .items = kCommunities, .width = 110};
+  return {.attribute = "Community_Name",
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::ComboEdit,
+          .max_length = 15,
+          .items = kCommunities,
+          .width = 110};
 }
 ColumnSchema type_column(int header, int hint) {
-  return {.attribute = "Type", .header = header, .hint = hint, .kind = ColumnKind::ComboList, .items = kTypes,
-          .width = 60};
+  return {
+      .attribute = "Type", .header = header, .hint = hint, .kind = ColumnKind::ComboList, .items = kTypes, .width = 60};
 }
 ColumnSchema flag_column(std::string_view attribute, int header, int hint, ShownRule shown = nullptr) {
-  return {.attribute = attribute, .header = header, .hint = hint, .kind = ColumnKind::CheckBox, .if_missing = "N",
-          .width = 70, .shown = shown};
+  return {.attribute = attribute,
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::CheckBox,
+          .if_missing = "N",
+          .width = 70,
+          .shown = shown};
 }
 ColumnSchema position_column(int header, int hint) {
   static const ItemList positions = ItemList::numbers(0, 1023);  // one list for both sections
-  return {.attribute = "Position", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
-          .items = positions, .width = 60};
+  return {.attribute = "Position",
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::ComboList,
+          .items = positions,
+          .width = 60};
 }
 ColumnSchema bit_column(int header, int hint) {
-  return {.attribute = "Bit", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
-          .items = ItemList::numbers(0, 7), .width = 60};
+  return {.attribute = "Bit",
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::ComboList,
+          .items = ItemList::numbers(0, 7),
+          .width = 60};
 }
 ColumnSchema text_column(std::string_view attribute, int header, int hint, int max_length, int width) {
   return {.attribute = attribute, .header = header, .hint = hint, .max_length = max_length, .width = width};
 }
 ColumnSchema conversion_column(int header, int hint) {
-  return {.attribute = "Conversion", .header = header, .hint = hint, .kind = ColumnKind::ComboList,
-          .items = kConversions, .if_missing = "None", .width = 95, .shown = &conversion_rule};
+  return {.attribute = "Conversion",
+          .header = header,
+          .hint = hint,
+          .kind = ColumnKind::ComboList,
+          .items = kConversions,
+          .if_missing = "None",
+          .width = 95,
+          .shown = &conversion_rule};
 }
 ColumnSchema mnemonic_column(int header, int hint, WidthRule width) {
   return {.attribute = "Mnemonic", .header = header, .hint = hint, .width = 230, .width_rule = width};
@@ -85,10 +122,11 @@ constexpr PageTexts kWriteTexts{1078, 1069, -1, 1070, 1071, 1072, 1073, 1074, 10
 struct PageColumns {
   int community, type, on_timer, time, position, bit, num_bits, description, ip, conversion;
 };
-constexpr PageColumns kReadColumns{kReadCommunity, kReadType,    kReadOnTimer,    kReadTime, kReadPosition,
+constexpr PageColumns kReadColumns{kReadCommunity, kReadType,    kReadOnTimer,     kReadTime, kReadPosition,
                                    kReadBit,       kReadNumBits, kReadDescription, kReadIp,   kReadConversion};
-constexpr PageColumns kWriteColumns{kWriteCommunity, kWriteType,    0,                 0, kWritePosition,
-                                    kWriteBit,       kWriteNumBits, kWriteDescription, 0, kWriteConversion};
+constexpr PageColumns kWriteColumns{
+    kWriteCommunity, kWriteType, 0, 0, kWritePosition, kWriteBit, kWriteNumBits, kWriteDescription, 0,
+    kWriteConversion};
 
 std::optional<Message> check_page(const TableModel& model, const app::LangTable& texts, int s, const PageTexts& t,
                                   const PageColumns& c, std::vector<std::string>& descriptions) {
@@ -125,15 +163,24 @@ std::optional<Message> check_page(const TableModel& model, const app::LangTable&
 
 bool snmp_on_command_shown(const TableEnv& env) {
   switch (env.device_type) {
-    case 18: case 19: case 20: case 30: case 33: case 1018: return false;
+    case 18:
+    case 19:
+    case 20:
+    case 30:
+    case 33:
+    case 1018: return false;
     default: return true;
   }
 }
 
 bool snmp_conversion_shown(const TableEnv& env) {
   switch (env.device_type) {
-    case 17: case 18: case 19: return env.snmp_map_type == 1;
-    case 30: case 33: case 1018: return true;
+    case 17:
+    case 18:
+    case 19: return env.snmp_map_type == 1;
+    case 30:
+    case 33:
+    case 1018: return true;
     default: return false;
   }
 }

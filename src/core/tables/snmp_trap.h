@@ -21,13 +21,32 @@ enum SnmpSection { kSnmpRead = 0, kSnmpWrite = 1 };
 
 // Columns of the read page (file order).
 enum SnmpReadColumn {
-  kReadEnable = 1, kReadCommunity, kReadType, kReadOnChange, kReadOnCommand, kReadOnTimer, kReadTime,
-  kReadPosition, kReadBit, kReadNumBits, kReadDescription, kReadIp, kReadConversion, kReadMnemonic
+  kReadEnable = 1,
+  kReadCommunity,
+  kReadType,
+  kReadOnChange,
+  kReadOnCommand,
+  kReadOnTimer,
+  kReadTime,
+  kReadPosition,
+  kReadBit,
+  kReadNumBits,
+  kReadDescription,
+  kReadIp,
+  kReadConversion,
+  kReadMnemonic
 };
 // Columns of the write page.
 enum SnmpWriteColumn {
-  kWriteEnable = 1, kWriteCommunity, kWriteType, kWritePosition, kWriteBit, kWriteNumBits, kWriteDescription,
-  kWriteConversion, kWriteMnemonic
+  kWriteEnable = 1,
+  kWriteCommunity,
+  kWriteType,
+  kWritePosition,
+  kWriteBit,
+  kWriteNumBits,
+  kWriteDescription,
+  kWriteConversion,
+  kWriteMnemonic
 };
 
 const TableSchema& snmp_trap_schema();

@@ -25,7 +25,8 @@ std::optional<Message> check_grid_table_file(const ProjectFileRow& row, const ap
 
 std::optional<Message> check_can_rec_info_file(const ProjectFileRow&, const app::FileCheckContext& context) {
   const int device_type = context.product.device_type;
-  const auto info = load_frame_info(InfoSide::Receive, Num_Byte_Max(InfoSide::Receive, device_type, context.files.File_ParGen),
+  const auto info = load_frame_info(InfoSide::Receive,
+                                    Num_Byte_Max(InfoSide::Receive, device_type, context.files.File_ParGen),
                                     read_table_file(can_rec_frames_schema(), context.files.File_CAN_Rec_Frames),
                                     read_table_document(can_rec_info_schema(), context.document));
   return Controlla_dati(info, context.texts);

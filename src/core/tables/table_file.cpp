@@ -17,7 +17,8 @@ pugi::xml_node section_holder(const SectionSchema& section, pugi::xml_node root)
 
 // Row i of a section is the i-th child element of its holder; other nodes (comments, text) are
 // not rows.
-TableSection read_section(const SectionSchema& section, pugi::xml_node holder, const std::shared_ptr<CellStore>& store) {
+TableSection read_section(const SectionSchema& section, pugi::xml_node holder,
+                          const std::shared_ptr<CellStore>& store) {
   TableSection out;
   out.present = static_cast<bool>(holder);
   if (!holder) return out;
@@ -100,18 +101,16 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
 std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content) {
   using Status = util::XmlLoadResult::Status;
   switch (content.status.status) {
-    case Status::Missing:
-      return std::nullopt;
+    case Status::Missing: return std::nullopt;
     case Status::Malformed:
       return Message{-1,
-                     file_label(schema) + " is not a well-formed XML document (line " + std::to_string(content.status.line) +
-                         ": " + content.status.error + ")." + kReplaces,
+                     file_label(schema) + " is not a well-formed XML document (line " +
+                         std::to_string(content.status.line) + ": " + content.status.error + ")." + kReplaces,
                      MessageKind::Warning};
     case Status::Unreadable:
       return Message{-1, file_label(schema) + " cannot be read: " + content.status.error + "." + kReplaces,
                      MessageKind::Warning};
-    case Status::Ok:
-      break;
+    case Status::Ok: break;
   }
   for (const auto& section : content.sections)
     if (section.present) return std::nullopt;
@@ -198,7 +197,8 @@ LoadResult load_table_text(TableModel& model, std::string_view xml_text) {
   return place_rows(model, parse_table_text(model.schema(), xml_text));
 }
 
-util::XmlDocument build_table_document(const TableSchema& schema, int device_type, const std::vector<SectionRows>& rows) {
+util::XmlDocument build_table_document(const TableSchema& schema, int device_type,
+                                       const std::vector<SectionRows>& rows) {
   util::XmlDocument doc;
   auto root = doc.reset(std::string(schema.root).c_str());
   doc.add_comment_after_root(schema.version.at(device_type));

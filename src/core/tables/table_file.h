@@ -115,8 +115,8 @@ struct TableSection {
 };
 
 struct TableFileContent {
-  util::XmlLoadResult status;           // Missing, Unreadable, Malformed or Ok
-  std::vector<TableSection> sections;   // one per section of the description, in its order
+  util::XmlLoadResult status;          // Missing, Unreadable, Malformed or Ok
+  std::vector<TableSection> sections;  // one per section of the description, in its order
 
   bool exists() const { return status.status != util::XmlLoadResult::Status::Missing; }
   const TableSection& section(int s) const { return sections.at(s); }
@@ -145,7 +145,7 @@ struct LoadResult {
   // False when the file exists but holds nothing the editor can show: not well-formed,
   // unreadable, or none of the table's sections under its root element.
   bool table_found = false;
-  int rows_beyond_capacity = 0;   // rows of the file that do not fit the grid (R rows), all sections
+  int rows_beyond_capacity = 0;  // rows of the file that do not fit the grid (R rows), all sections
   // A warning for the user when the file exists but the editor cannot show what it holds (not
   // well-formed, unreadable, no section of this table, more rows than the grid): OK would replace
   // it. Nothing when the file loaded cleanly or does not exist.
@@ -165,7 +165,8 @@ using SectionRows = std::vector<std::vector<std::string>>;
 // The written form: root, version comment for the product, the sections in order with one row
 // element per row and every attribute of the description in column order. No declaration, no
 // indentation.
-util::XmlDocument build_table_document(const TableSchema& schema, int device_type, const std::vector<SectionRows>& rows);
+util::XmlDocument build_table_document(const TableSchema& schema, int device_type,
+                                       const std::vector<SectionRows>& rows);
 
 // Saving: the content rows of every section of the model (rows before the first empty key),
 // cells unchanged, hidden columns included.

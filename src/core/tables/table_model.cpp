@@ -42,7 +42,8 @@ void TableModel::clear() {
       auto number = std::to_string(r);
       if (g.cell(r, 0) != number) g.set_cell(r, 0, std::move(number));
       for (int c = 1; c < g.total_columns(); ++c)
-        if (g.cell(r, c) != fresh[static_cast<std::size_t>(c)]) g.set_cell(r, c, std::string(fresh[static_cast<std::size_t>(c)]));
+        if (g.cell(r, c) != fresh[static_cast<std::size_t>(c)])
+          g.set_cell(r, c, std::string(fresh[static_cast<std::size_t>(c)]));
     }
   }
 }

@@ -35,16 +35,24 @@ std::optional<Message> check_pargen(const ProjectFileRow&, const app::FileCheckC
 const std::vector<ProjectFileRow>& rows() {
   static const std::vector<ProjectFileRow> table{
       {.member = &ProjectFiles::File_ParGen, .file_name = "ParGen.xml", .check = &check_pargen},
-      {.member = &ProjectFiles::File_CAN_Rec_Frames, .schema = &can_rec_frames_schema, .products = kCanProducts,
+      {.member = &ProjectFiles::File_CAN_Rec_Frames,
+       .schema = &can_rec_frames_schema,
+       .products = kCanProducts,
        .check = &check_grid_table_file},
-      {.member = &ProjectFiles::File_CAN_Send_Frames, .schema = &can_send_frames_schema, .products = kCanProducts,
+      {.member = &ProjectFiles::File_CAN_Send_Frames,
+       .schema = &can_send_frames_schema,
+       .products = kCanProducts,
        .check = &check_grid_table_file},
-      {.member = &ProjectFiles::File_CAN_Rec_Info, .schema = &can_rec_info_schema, .products = kCanProducts,
+      {.member = &ProjectFiles::File_CAN_Rec_Info,
+       .schema = &can_rec_info_schema,
+       .products = kCanProducts,
        .check = &check_can_rec_info_file},
       {.member = &ProjectFiles::File_CAN_Send_Info, .schema = &can_send_info_schema, .products = kCanProducts},
       {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .products = kDeviceNetMaster},
       {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .products = kDeviceNetMaster},
-      {.member = &ProjectFiles::File_ModbusM_SetAccess, .file_name = "ModbusM_SetAccess.xml", .products = kModbusMaster},
+      {.member = &ProjectFiles::File_ModbusM_SetAccess,
+       .file_name = "ModbusM_SetAccess.xml",
+       .products = kModbusMaster},
       {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .products = kJ1939},
       {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .products = kJ1939},
       {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .products = kNmea2000},
@@ -55,10 +63,13 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .products = kCanopen},
       {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .products = kCanopen},
       {.member = &ProjectFiles::File_M_Bus, .file_name = "M_Bus.xml", .products = kMBus},
-      {.member = &ProjectFiles::File_ModbusTCPM_SetAccess, .file_name = "ModbusTCPM_SetAccess.xml",
+      {.member = &ProjectFiles::File_ModbusTCPM_SetAccess,
+       .file_name = "ModbusTCPM_SetAccess.xml",
        .products = kModbusTcpMaster},
       {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .products = kDmx},
-      {.member = &ProjectFiles::File_SNMP_Trap, .schema = &snmp_trap_schema, .env = &pargen_env,
+      {.member = &ProjectFiles::File_SNMP_Trap,
+       .schema = &snmp_trap_schema,
+       .env = &pargen_env,
        .check = &check_grid_table_file},
   };
   return table;
@@ -97,6 +108,8 @@ std::vector<std::string_view> project_file_names(int device_type) {
   return names;
 }
 
-TableEnv pargen_env(int device_type, const ProjectFiles& files) { return read_table_env(device_type, files.File_ParGen); }
+TableEnv pargen_env(int device_type, const ProjectFiles& files) {
+  return read_table_env(device_type, files.File_ParGen);
+}
 
 }  // namespace gs::tables

@@ -11,10 +11,10 @@ namespace {
 
 // Character classes of the plain form, one table look-up per character.
 enum CharClass : std::uint8_t {
-  kBlank = 1,       // separates attributes; allowed around the root
-  kNameStart = 2,   // may begin an element or attribute name (ASCII only)
-  kNameChar = 4,    // may continue a name
-  kValueStop = 8,   // inside a value: ends the plain form (<, tab, line break) or is a reference (&)
+  kBlank = 1,      // separates attributes; allowed around the root
+  kNameStart = 2,  // may begin an element or attribute name (ASCII only)
+  kNameChar = 4,   // may continue a name
+  kValueStop = 8,  // inside a value: ends the plain form (<, tab, line break) or is a reference (&)
 };
 
 constexpr std::array<std::uint8_t, 256> make_classes() {

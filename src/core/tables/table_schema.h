@@ -55,8 +55,7 @@ class ItemList {
  public:
   ItemList() = default;
   ItemList(std::vector<std::string> items);  // NOLINT(google-explicit-constructor): written as a list
-  ItemList(std::initializer_list<const char*> items)
-      : ItemList(std::vector<std::string>(items.begin(), items.end())) {}
+  ItemList(std::initializer_list<const char*> items) : ItemList(std::vector<std::string>(items.begin(), items.end())) {}
   // The decimal texts "first" .. "last".
   static ItemList numbers(int first, int last);
 
@@ -73,28 +72,28 @@ class ItemList {
 };
 
 struct ColumnSchema {
-  std::string_view attribute;               // XML attribute of the column
-  int header = -1;                          // language-table index of the column title
-  int hint = -1;                            // language-table index of the header hint, -1: none
+  std::string_view attribute;  // XML attribute of the column
+  int header = -1;             // language-table index of the column title
+  int hint = -1;               // language-table index of the header hint, -1: none
   util::ColumnKind kind = util::ColumnKind::Text;
-  int max_length = 0;                       // edit length in characters, 0: unlimited
-  ItemList items{};                         // combo entries, in list order
-  std::string_view if_missing{};            // cell text when the attribute is missing from a row
-  std::string_view new_row{};               // cell text of a cleared row ("Y" for an enable box)
-  int width = 80;                           // default width in pixels
-  ShownRule shown = nullptr;                // nullptr: shown for every product
-  WidthRule width_rule = nullptr;           // nullptr: `width`
+  int max_length = 0;              // edit length in characters, 0: unlimited
+  ItemList items{};                // combo entries, in list order
+  std::string_view if_missing{};   // cell text when the attribute is missing from a row
+  std::string_view new_row{};      // cell text of a cleared row ("Y" for an enable box)
+  int width = 80;                  // default width in pixels
+  ShownRule shown = nullptr;       // nullptr: shown for every product
+  WidthRule width_rule = nullptr;  // nullptr: `width`
 };
 
 struct SectionSchema {
-  std::string_view name;                    // section element under the root; empty: rows under the root
-  std::string_view row_element = "row";     // name of the element written per content row
-  int caption = -1;                         // language-table index of the grid's page title, -1: none
-  int number_header = -1;                   // language-table index of the title of column 0
-  PerProduct<int> rows{500};                // R: the number of data rows
-  int key_column = 1;                       // the column whose empty cell ends the content
-  bool trim_key = false;                    // true: a key holding only blanks is empty as well
-  std::vector<ColumnSchema> columns{};        // data columns 1.. in file order
+  std::string_view name;                 // section element under the root; empty: rows under the root
+  std::string_view row_element = "row";  // name of the element written per content row
+  int caption = -1;                      // language-table index of the grid's page title, -1: none
+  int number_header = -1;                // language-table index of the title of column 0
+  PerProduct<int> rows{500};             // R: the number of data rows
+  int key_column = 1;                    // the column whose empty cell ends the content
+  bool trim_key = false;                 // true: a key holding only blanks is empty as well
+  std::vector<ColumnSchema> columns{};   // data columns 1.. in file order
 };
 
 // The check pass of a table: the first failing rule as the message to show, or nothing.
@@ -102,11 +101,11 @@ class TableModel;
 using CheckPass = std::optional<Message> (*)(const TableModel&, const app::LangTable&);
 
 struct TableSchema {
-  std::string_view file_name;               // project file, e.g. "CAN_Rec_Frames.xml"
-  std::string_view root;                    // root element name
-  std::vector<SectionSchema> sections{};      // in file order
-  PerProduct<std::string_view> version{};   // the comment after the root, e.g. "SW_VERSION = 1.000"
-  CheckPass check = nullptr;                // nullptr: the table has no check
+  std::string_view file_name;              // project file, e.g. "CAN_Rec_Frames.xml"
+  std::string_view root;                   // root element name
+  std::vector<SectionSchema> sections{};   // in file order
+  PerProduct<std::string_view> version{};  // the comment after the root, e.g. "SW_VERSION = 1.000"
+  CheckPass check = nullptr;               // nullptr: the table has no check
 };
 
 // Whether TableModel (and so the generic grid editor) can hold the table: every section has a key

@@ -80,7 +80,8 @@ void set_css_wid(FlasherJob& job, const char* css_address, const char* css_comma
 // code, or a list of the M-Bus board's codes.
 std::string guard_of(const app::CatalogEntry& product, app::Processor processor) {
   switch (processor) {
-    case app::Processor::Primary: return product.has_second_processor() ? device_codes(product.device_type).primary : "";
+    case app::Processor::Primary:
+      return product.has_second_processor() ? device_codes(product.device_type).primary : "";
     case app::Processor::Secondary: return device_codes(product.device_type).secondary;
     case app::Processor::MBusBoardAll: return mbus_job_codes().three;
     case app::Processor::MBusBoardTwo: return mbus_job_codes().two;
@@ -316,7 +317,9 @@ util::XmlDocument Compile_XML_Parameter_New_Boot(const UpdateRequest& request) {
   return to_document(new_boot_parameters(request));
 }
 
-util::XmlDocument net_flasher_document(const UpdateRequest& request) { return to_document(flasher_parameters(request)); }
+util::XmlDocument net_flasher_document(const UpdateRequest& request) {
+  return to_document(flasher_parameters(request));
+}
 
 fs::path net_flasher_file(const fs::path& exe_dir) { return exe_dir / "Net_Flasher.xml"; }
 

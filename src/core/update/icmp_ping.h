@@ -100,6 +100,7 @@ PingResult run_ping(std::string_view host, EchoTransport& transport, const PingS
                     std::function<std::chrono::steady_clock::time_point()> now = {});
 
 // The ping with a real ICMP socket.
-PingResult ping_device(std::string_view host, const PingSettings& settings = {}, const std::atomic<bool>* cancel = nullptr);
+PingResult ping_device(std::string_view host, const PingSettings& settings = {},
+                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace gs::update

@@ -7,12 +7,12 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 extern char** environ;
 #endif
 
@@ -24,9 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Milliseconds since(Clock::time_point start) {
-  return std::chrono::duration_cast<Milliseconds>(Clock::now() - start);
-}
+Milliseconds since(Clock::time_point start) { return std::chrono::duration_cast<Milliseconds>(Clock::now() - start); }
 
 fs::path working_dir_of(const fs::path& program, const StartOptions& options) {
   if (!options.working_dir.empty()) return options.working_dir;
@@ -46,14 +44,14 @@ std::string describe_program_end(const fs::path& program, const ProgramEnd& end)
     case ProgramEnd::How::StillRunning:
       return "The updater " + name + " is still running after " + std::to_string(end.waited.count()) +
              " ms; no longer waiting for it.";
-    case ProgramEnd::How::NotStarted:
-      break;
+    case ProgramEnd::How::NotStarted: break;
   }
   return "The updater " + name + " could not be started: " + end.reason;
 }
 
 Message update_result_message(const fs::path& program, const ProgramEnd& end) {
-  if (end.succeeded()) return {-1, "The update succeeded. " + describe_program_end(program, end), MessageKind::Information};
+  if (end.succeeded())
+    return {-1, "The update succeeded. " + describe_program_end(program, end), MessageKind::Information};
   return {-1, "The update failed. " + describe_program_end(program, end), MessageKind::Error};
 }
 
@@ -99,8 +97,9 @@ void append_quoted(std::wstring& line, const std::wstring& arg) {
 
 std::string last_error_text(DWORD code) {
   wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+      reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
   std::string text;
   if (n && buffer) {
     const int len = WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
@@ -124,7 +123,8 @@ std::wstring windows_command_line(const fs::path& program, const std::vector<std
   return line;
 }
 
-ProgramEnd Start_Program(const fs::path& program, const std::vector<std::string>& arguments, const StartOptions& options) {
+ProgramEnd Start_Program(const fs::path& program, const std::vector<std::string>& arguments,
+                         const StartOptions& options) {
   ProgramEnd end;
   std::wstring line = windows_command_line(program, arguments);
   const std::wstring dir = working_dir_of(program, options).wstring();
@@ -134,7 +134,8 @@ ProgramEnd Start_Program(const fs::path& program, const std::vector<std::string>
   si.wShowWindow = options.hidden ? SW_HIDE : SW_SHOWNORMAL;
   PROCESS_INFORMATION pi{};
   const auto start = Clock::now();
-  if (!CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi)) {
+  if (!CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
+                      &pi)) {
     end.how = ProgramEnd::How::NotStarted;
     end.reason = last_error_text(GetLastError());
     return end;
@@ -177,7 +178,8 @@ void reap_later(pid_t pid) {
 
 }  // namespace
 
-ProgramEnd Start_Program(const fs::path& program, const std::vector<std::string>& arguments, const StartOptions& options) {
+ProgramEnd Start_Program(const fs::path& program, const std::vector<std::string>& arguments,
+                         const StartOptions& options) {
   ProgramEnd end;
   // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
   const std::string path = program.string();

@@ -8,7 +8,7 @@ namespace gs::util {
 
 int Type_Code_Of(std::string_view name) {
   static constexpr std::array<std::string_view, 10> kNames = {
-      "Byte",         "Int 1 byte",          "Int 2 bytes",         "Int 4 bytes",         "Int 8 bytes",
+      "Byte",         "Int 1 byte",          "Int 2 bytes",          "Int 4 bytes",          "Int 8 bytes",
       "Octet String", "Float to Int 1 byte", "Float to Int 2 bytes", "Float to Int 4 bytes", "Float to Int 8 bytes"};
   for (std::size_t i = 0; i < kNames.size(); ++i)
     if (iequals_ascii(name, kNames[i])) return static_cast<int>(i);

@@ -127,7 +127,8 @@ FileRead read_regular_file(const fs::path& path, std::uintmax_t limit) {
     // Past the size (a file that grew while it was read, or one whose size reads as 0 such as many
     // files under /proc), the rest is read piece by piece to its end or to the limit.
     const bool past_size = filled == content.size();
-    const ssize_t n = past_size ? ::read(f.fd, more, sizeof more) : ::read(f.fd, content.data() + filled, content.size() - filled);
+    const ssize_t n = past_size ? ::read(f.fd, more, sizeof more)
+                                : ::read(f.fd, content.data() + filled, content.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return not_read(FileRead::Status::Unreadable, system_error_text(errno));
     if (n == 0) break;
@@ -265,9 +266,12 @@ std::string PendingReplacement::write(const fs::path& file, std::string_view con
   temp_ = temp;
   std::size_t done = 0;
   while (!err && done < content.size()) {
-    const int n = _write(fd, content.data() + done, static_cast<unsigned>(std::min<std::size_t>(content.size() - done, 1u << 30)));
-    if (n <= 0) err = n < 0 ? errno : EIO;
-    else done += static_cast<std::size_t>(n);
+    const int n = _write(fd, content.data() + done,
+                         static_cast<unsigned>(std::min<std::size_t>(content.size() - done, 1u << 30)));
+    if (n <= 0)
+      err = n < 0 ? errno : EIO;
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (!err && sync && _commit(fd) != 0) err = errno;
   if (_close(fd) != 0 && !err) err = errno;

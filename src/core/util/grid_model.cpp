@@ -56,8 +56,7 @@ std::optional<Message> Paste_Row(GridTable& table, int row, bool copied, const R
   if (!copied) return Message{1102, texts.text(1102), MessageKind::Error};
   if (static_cast<int>(clipboard.size()) + 1 != table.total_columns())
     return Message{1101, texts.text(1101), MessageKind::Error};
-  if (table.row_in_use(row) && !confirm(Message{1100, texts.text(1100), MessageKind::Question}))
-    return std::nullopt;
+  if (table.row_in_use(row) && !confirm(Message{1100, texts.text(1100), MessageKind::Question})) return std::nullopt;
   for (int c = 1; c < table.total_columns(); ++c) table.set_cell(row, c, clipboard[c - 1]);
   return std::nullopt;
 }

@@ -27,8 +27,8 @@ class GridTable {
   // ones first. Every cell starts empty.
   GridTable(int row_count, std::vector<GridColumn> columns);
 
-  int row_count() const { return row_count_; }              // R: title row + data rows
-  int visible_count() const { return visible_count_; }      // C: column 0 + visible data columns
+  int row_count() const { return row_count_; }          // R: title row + data rows
+  int visible_count() const { return visible_count_; }  // C: column 0 + visible data columns
   int hidden_count() const { return static_cast<int>(columns_.size()) + 1 - visible_count_; }
   int total_columns() const { return static_cast<int>(columns_.size()) + 1; }  // C + H
   const GridColumn& column(int col) const { return columns_.at(col - 1); }

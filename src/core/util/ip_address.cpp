@@ -33,8 +33,8 @@ ParsedIp Parse_IP(std::string_view text, std::array<std::uint8_t, 4> previous) {
 }
 
 std::string format_ip(const std::array<std::uint8_t, 4>& bytes) {
-  return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) +
-         "." + std::to_string(bytes[3]);
+  return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +
+         std::to_string(bytes[3]);
 }
 
 }  // namespace gs::util

@@ -7,8 +7,8 @@
 namespace gs::util {
 
 namespace {
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
-                                   pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration |
+                                   pugi::parse_comments | pugi::parse_pi;
 
 XmlLoadResult from_pugi(const pugi::xml_parse_result& r, std::string_view text) {
   XmlLoadResult result;

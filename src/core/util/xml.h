@@ -20,7 +20,7 @@ namespace gs::util {
 struct XmlLoadResult {
   enum class Status { Ok, Missing, Unreadable, Malformed };
   Status status = Status::Missing;
-  std::string error;    // parser's reason when malformed, why the file was not read when unreadable
+  std::string error;     // parser's reason when malformed, why the file was not read when unreadable
   std::size_t line = 0;  // 1-based line of the error when malformed
 
   bool ok() const { return status == Status::Ok; }

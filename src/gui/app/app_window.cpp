@@ -16,9 +16,13 @@ AppWindow::AppWindow(WindowContext& context) : QDialog(context.main_window), con
 
 QString AppWindow::lang(int index) const { return to_qstring(context_.state.Lang_Table.text(index)); }
 
-QString to_qstring(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString to_qstring(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QString to_qstring(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString to_qstring(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string to_std(const QString& text) { return text.toUtf8().toStdString(); }
 

@@ -29,8 +29,8 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h) {
 }
 
 QString link_html(const QUrl& url, const QString& text) {
-  return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                                      text.toHtmlEscaped());
+  return QStringLiteral("<a href=\"%1\">%2</a>")
+      .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 }  // namespace
@@ -218,7 +218,8 @@ void TFGatesmithFirmWare::Select_Type() {
 bool TFGatesmithFirmWare::Save_Setting() {
   const std::string error = app::save_settings(state_.settings_file(), state_.settings_to_save());
   if (error.empty()) return true;
-  show_message(this, Message{-1, "Error writing " + state_.settings_file().string() + ": " + error, MessageKind::Error});
+  show_message(this,
+               Message{-1, "Error writing " + state_.settings_file().string() + ": " + error, MessageKind::Error});
   return false;
 }
 

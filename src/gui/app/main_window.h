@@ -25,9 +25,9 @@ class TFGatesmithFirmWare : public QWidget {
  public:
   // Layout of the step rows (pixels at 96 dpi).
   static constexpr int Client_Width = 694;
-  static constexpr int Row_Top = 112;       // buttons of row 1
+  static constexpr int Row_Top = 112;  // buttons of row 1
   static constexpr int Row_Step = 44;
-  static constexpr int Label_Offset = 16;   // step label below the row's top
+  static constexpr int Label_Offset = 16;  // step label below the row's top
   static constexpr int Left_Column = 80;
   static constexpr int Right_Column = 258;
   static constexpr int Button_Width = 170;

@@ -38,8 +38,8 @@ void show_message(QWidget* parent, const Message& message) {
     g_interceptor->record(message);
     return;
   }
-  QMessageBox box(icon_of(message.kind), title_of(message.kind), QString::fromStdString(message.text),
-                  QMessageBox::Ok, parent);
+  QMessageBox box(icon_of(message.kind), title_of(message.kind), QString::fromStdString(message.text), QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 
@@ -72,8 +72,8 @@ QString ask_save_file_name(QWidget* parent, const QString& caption, const QStrin
 }
 
 QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
-                                       const QString& filter, const QString& default_suffix,
-                                       const QString& option_text, bool& option) {
+                                       const QString& filter, const QString& default_suffix, const QString& option_text,
+                                       bool& option) {
   if (g_interceptor) {
     g_interceptor->file_questions.push_back(caption);
     option = g_interceptor->take_save_option(option);
@@ -95,13 +95,10 @@ QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, 
   return dialog.selectedFiles().first();
 }
 
-Message project_not_valid_message() {
-  return Message{-1, "Error! Project not Valid", MessageKind::Error};
-}
+Message project_not_valid_message() { return Message{-1, "Error! Project not Valid", MessageKind::Error}; }
 
 Message step_not_available_message() {
-  return Message{-1, "This step is not available yet in this version of the configurator.",
-                 MessageKind::Information};
+  return Message{-1, "This step is not available yet in this version of the configurator.", MessageKind::Information};
 }
 
 MessageInterceptor::MessageInterceptor() : previous_(g_interceptor) { g_interceptor = this; }

@@ -25,8 +25,8 @@ QString ask_save_file_name(QWidget* parent, const QString& caption, const QStrin
 // The same with a check box under the file name (for a choice that belongs to the file, such as
 // its form); `option` gives the box's initial state and receives its final one.
 QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
-                                       const QString& filter, const QString& default_suffix,
-                                       const QString& option_text, bool& option);
+                                       const QString& filter, const QString& default_suffix, const QString& option_text,
+                                       bool& option);
 
 // The fixed message of a step that needs an active configuration.
 gs::Message project_not_valid_message();

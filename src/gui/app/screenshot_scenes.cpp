@@ -21,11 +21,8 @@ void update_window_scenes(ScreenshotContext& ctx);
 
 const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
-      {"main", main_window_scenes},
-      {"shell", shell_window_scenes},
-      {"tables", tables_window_scenes},
-      {"params", params_window_scenes},
-      {"update", update_window_scenes},
+      {"main", main_window_scenes},     {"shell", shell_window_scenes},   {"tables", tables_window_scenes},
+      {"params", params_window_scenes}, {"update", update_window_scenes},
   };
   return list;
 }
@@ -71,7 +68,8 @@ int write_screenshots(TFGatesmithFirmWare& main_window, const QString& dir, cons
   QDir().mkpath(dir);
   ScreenshotContext ctx(main_window, dir, scratch);
   for (const auto& area : screenshot_areas()) {
-    if (!areas.isEmpty() && !areas.contains(QString::fromLatin1(area.name.data(), static_cast<qsizetype>(area.name.size()))))
+    if (!areas.isEmpty() &&
+        !areas.contains(QString::fromLatin1(area.name.data(), static_cast<qsizetype>(area.name.size()))))
       continue;
     area.scenes(ctx);
   }

@@ -1,8 +1,8 @@
 // Screenshots of the main window and of the shell's own windows.
 #include <QFile>
 #include <QImage>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,7 +37,8 @@ void add_demo_languages(ScreenshotContext& ctx) {
   for (const char* name : {"English", "Deutsch", "Italiano", "Francais", "Espanol", "Nederlands", "Polski"}) {
     std::ofstream(dir / (std::string(name) + ".lng")) << "Gatesmith language file: " << name << "\n";
     if (std::string_view(name) != "Polski")
-      QImage(QStringLiteral(":/images/flags/%1.png").arg(name)).save(QString::fromStdString((dir / (std::string(name) + ".bmp")).string()));
+      QImage(QStringLiteral(":/images/flags/%1.png").arg(name))
+          .save(QString::fromStdString((dir / (std::string(name) + ".bmp")).string()));
   }
   QImage(":/images/flags/DefaultFlag.png").save(QString::fromStdString((dir / "DefaultFlag.bmp").string()));
 }
@@ -70,8 +71,8 @@ void shell_window_scenes(ScreenshotContext& ctx) {
       ctx.shot(w, "options_" + page->objectName().mid(3).toLower());
       if (page == w->TS_Connection) {
         // The result of "Check Available Update", as a newer version shows it.
-        w->LL_Check_Update->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(
-            QString::fromStdString(ctx.state().Lang_Table.text(65))));
+        w->LL_Check_Update->setText(
+            QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromStdString(ctx.state().Lang_Table.text(65))));
         w->LL_Check_Update->show();
         ctx.shot(w, "options_connection_update");
         w->LL_Check_Update->hide();

@@ -213,8 +213,8 @@ void TFSoftOptions::show_language_page(int page) {
     const auto flag = app::flag_picture(state().Language_Dir, name);
     QPixmap picture;
     if (!flag.empty()) picture.load(QString::fromStdString(flag.string()));
-    b->setIcon(picture.isNull() ? QIcon() : QIcon(picture.scaled(kFlagSize, Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation)));
+    b->setIcon(picture.isNull() ? QIcon()
+                                : QIcon(picture.scaled(kFlagSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     b->show();
   }
 }

@@ -7,12 +7,12 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/descfiles/mib_step.h"
+#include "gui/image/update_device.h"
+#include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/snmp_trap_window.h"
-#include "gui/params/par_gen_window.h"
-#include "gui/descfiles/mib_step.h"
-#include "gui/image/update_device.h"
 #include "gui/update/boot_tcp_window.h"
 
 namespace gs::gui {

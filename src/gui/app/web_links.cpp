@@ -29,9 +29,7 @@ QUrl page(const std::string& path, const char* key, std::string_view value) {
 
 }  // namespace
 
-QUrl home_page_url(const app::CatalogEntry& product) {
-  return page(app::home_page_path(), "frompg", product.sw_code);
-}
+QUrl home_page_url(const app::CatalogEntry& product) { return page(app::home_page_path(), "frompg", product.sw_code); }
 
 QUrl download_page_url(const app::CatalogEntry& product) {
   QUrl url = page(app::download_page_path(), nullptr, {});

@@ -31,8 +31,8 @@ void run_snmp_mib_step(StepRun& run) {
       state.files.File_SNMP_Trap);
   // A file that cannot be written is told, naming it, so nobody loads an old module unknowingly.
   if (!error.empty())
-    show_message(run.parent(), Message{-1, "The MIB file " + file.string() + " cannot be written: " + error,
-                                       MessageKind::Error});
+    show_message(run.parent(),
+                 Message{-1, "The MIB file " + file.string() + " cannot be written: " + error, MessageKind::Error});
 }
 
 }  // namespace gs::gui

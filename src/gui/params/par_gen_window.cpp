@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QPalette>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -37,7 +37,7 @@ constexpr int kOctetLabelWidth = 100;
 constexpr int kOctetX = 112;
 constexpr int kOctetStep = 44;
 constexpr int kOctetWidth = 40;
-constexpr int kTickEditX = 224;                   // the small field beside a long tick box
+constexpr int kTickEditX = 224;  // the small field beside a long tick box
 constexpr int kHexWidth = 46;
 constexpr int kToggleSize = 14;
 constexpr int kButtonWidth = 80;
@@ -46,12 +46,15 @@ constexpr int kHeadHeight = 56;
 
 std::string std_key(std::string_view key) { return std::string(key); }
 
-bool is_pass_phrase(std::string_view key) { return key == params::key::SNMP_VER3_AUTHORITY || key == params::key::SNMP_VER3_PRIVACY; }
+bool is_pass_phrase(std::string_view key) {
+  return key == params::key::SNMP_VER3_AUTHORITY || key == params::key::SNMP_VER3_PRIVACY;
+}
 
 // Keys whose change shows or hides fields.
 bool relayouts(std::string_view key) {
-  return key == params::kSnmpVersion || key == params::key::SNMP_VER3_SECURITY_LEVEL || key == params::key::SNMP_VER3_PRIVACY_MODE ||
-         key == params::key::SNMP_MapType || key == params::key::SNMP_VER3_PRIVACY_HEX;
+  return key == params::kSnmpVersion || key == params::key::SNMP_VER3_SECURITY_LEVEL ||
+         key == params::key::SNMP_VER3_PRIVACY_MODE || key == params::key::SNMP_MapType ||
+         key == params::key::SNMP_VER3_PRIVACY_HEX;
 }
 
 }  // namespace
@@ -97,7 +100,8 @@ TFParGen::TFParGen(WindowContext& context)
       for (int i = 0; i < 4; ++i) chain.push_back(static_cast<QLineEdit*>(r.fields[static_cast<std::size_t>(i)]));
     }
     for (std::size_t i = 0; i < chain.size(); ++i) {
-      chain[i]->setProperty("gs_next_octet", QVariant::fromValue<QObject*>(i + 1 < chain.size() ? chain[i + 1] : nullptr));
+      chain[i]->setProperty("gs_next_octet",
+                            QVariant::fromValue<QObject*>(i + 1 < chain.size() ? chain[i + 1] : nullptr));
       chain[i]->installEventFilter(this);
     }
   }
@@ -343,7 +347,8 @@ void TFParGen::apply_limits() {
     // Shortening the limit never cuts what the field holds.
     e->setMaxLength(limit > 0 ? std::max(limit, static_cast<int>(e->text().size())) : 32767);
   }
-  if (auto* nb_out = qobject_cast<QLineEdit*>(by_key_.count(params::key::PROFINET_NB_OUT.str()) ? by_key_[params::key::PROFINET_NB_OUT.str()] : nullptr))
+  if (auto* nb_out = qobject_cast<QLineEdit*>(
+          by_key_.count(params::key::PROFINET_NB_OUT.str()) ? by_key_[params::key::PROFINET_NB_OUT.str()] : nullptr))
     nb_out->setReadOnly(params::nb_out_read_only(product_, values_));
 }
 
@@ -442,7 +447,8 @@ void TFParGen::relayout() {
   }
   for (const auto& row : rows_) {
     const auto* place = layout_.group(row.group);
-    const auto it = std::find_if(place->rows.begin(), place->rows.end(), [&](const auto& r) { return r.row == row.id; });
+    const auto it = std::find_if(place->rows.begin(), place->rows.end(),
+                                 [&](const auto& r) { return r.row == row.id; });
     const bool visible = place->expanded && it != place->rows.end();
     if (visible) place_row(row, it->y);
     // A collapsed group shows its title alone; hidden rows keep their values.
@@ -490,9 +496,8 @@ void TFParGen::Set_Lang() {
           static_cast<QCheckBox*>(row.fields[1])->setText(to_qstring(def.caption2.text(state().Lang_Table)));
         break;
       default:
-        row.label->setText(def.caption2.index >= 0
-                               ? caption + " " + to_qstring(def.caption2.text(state().Lang_Table))
-                               : caption);
+        row.label->setText(def.caption2.index >= 0 ? caption + " " + to_qstring(def.caption2.text(state().Lang_Table))
+                                                   : caption);
         break;
     }
     // Lists whose entries come from the language table.

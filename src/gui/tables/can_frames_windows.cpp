@@ -10,7 +10,12 @@ namespace {
 TableEditorSetup rec_setup() {
   return {.schema = &tables::can_rec_frames_schema(),
           .file = &app::ProjectFiles::File_CAN_Rec_Frames,
-          .texts = {.title = 296, .description = 297, .ok = 298, .cancel = 299, .del_row = 300, .ins_row = 301,
+          .texts = {.title = 296,
+                    .description = 297,
+                    .ok = 298,
+                    .cancel = 299,
+                    .del_row = 300,
+                    .ins_row = 301,
                     .delete_question = 314},
           .width = 860};
 }
@@ -18,7 +23,12 @@ TableEditorSetup rec_setup() {
 TableEditorSetup send_setup() {
   return {.schema = &tables::can_send_frames_schema(),
           .file = &app::ProjectFiles::File_CAN_Send_Frames,
-          .texts = {.title = 315, .description = 316, .ok = 317, .cancel = 318, .del_row = 319, .ins_row = 320,
+          .texts = {.title = 315,
+                    .description = 316,
+                    .ok = 317,
+                    .cancel = 318,
+                    .del_row = 319,
+                    .ins_row = 320,
                     .delete_question = 334},
           .width = 860};
 }

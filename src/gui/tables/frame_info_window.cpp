@@ -171,7 +171,8 @@ void FrameInfoWindow::show_frame(int entry) {
     const bool used = e.byte_in_use(k);
     Panel[k - 1]->setEnabled(used);
     L_Not_Used[k - 1]->setVisible(!used);
-    Edit[k - 1]->setText(to_qstring(tables::position_text(used ? e.pos[static_cast<std::size_t>(k - 1)] : tables::kNoPosition)));
+    Edit[k - 1]->setText(
+        to_qstring(tables::position_text(used ? e.pos[static_cast<std::size_t>(k - 1)] : tables::kNoPosition)));
   }
   busy_ = false;
 }
@@ -181,8 +182,8 @@ bool FrameInfoWindow::leave_field(int k) {
   const auto& e = info_.entries[static_cast<std::size_t>(shown_)];
   if (!e.byte_in_use(k)) return true;
   if (to_qstring(tables::position_text(e.pos[static_cast<std::size_t>(k - 1)])) != Edit[k - 1]->text()) {
-    const auto error = tables::set_byte_field(info_, static_cast<std::size_t>(shown_), k,
-                                              to_std(Edit[k - 1]->text()), state().Lang_Table);
+    const auto error = tables::set_byte_field(info_, static_cast<std::size_t>(shown_), k, to_std(Edit[k - 1]->text()),
+                                              state().Lang_Table);
     if (error) {
       busy_ = true;  // the message box takes the focus: no second report of the same field
       show_message(this, *error);

@@ -62,7 +62,6 @@ class FrameInfoWindow : public AppWindow {
   int shown_ = -1;
   bool busy_ = false;
   int refused_field_ = 0;  // the field whose text was refused last, until it is edited
-
 };
 
 class TF_Rec_Info : public FrameInfoWindow {

@@ -12,9 +12,21 @@ TableEditorSetup snmp_setup() {
   TableEditorSetup s;
   s.schema = &tables::snmp_trap_schema();
   s.file = &app::ProjectFiles::File_SNMP_Trap;
-  s.texts = {.title = 1000, .description = 1001, .ok = 1002, .cancel = 1003, .del_row = 1004, .ins_row = 1005,
-             .copy_row = 1006, .paste_row = 1007, .ok_hint = 1010, .cancel_hint = 1011, .del_hint = 1012,
-             .ins_hint = 1013, .copy_hint = 1014, .paste_hint = 1015, .delete_question = 1075};
+  s.texts = {.title = 1000,
+             .description = 1001,
+             .ok = 1002,
+             .cancel = 1003,
+             .del_row = 1004,
+             .ins_row = 1005,
+             .copy_row = 1006,
+             .paste_row = 1007,
+             .ok_hint = 1010,
+             .cancel_hint = 1011,
+             .del_hint = 1012,
+             .ins_hint = 1013,
+             .copy_hint = 1014,
+             .paste_hint = 1015,
+             .delete_question = 1075};
   s.copy_paste = true;
   s.conveniences = true;
   s.width = 1256;

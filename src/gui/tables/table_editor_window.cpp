@@ -188,14 +188,18 @@ tables::TableEnv TableEditorWindow::environment() const {
 QStringList TableEditorWindow::column_titles(int s) const {
   QStringList titles;
   for (int g = 1; g < model_->grid(s).total_columns(); ++g)
-    titles << lang(schema().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)].header);
+    titles << lang(schema()
+                       .sections[static_cast<std::size_t>(s)]
+                       .columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)]
+                       .header);
   return titles;
 }
 
 QStringList TableEditorWindow::column_hints(int s) const {
   QStringList hints;
   for (int g = 1; g < model_->grid(s).total_columns(); ++g) {
-    const auto& column = schema().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)];
+    const auto& column =
+        schema().sections[static_cast<std::size_t>(s)].columns[static_cast<std::size_t>(model_->column_at(s, g) - 1)];
     hints << (column.hint >= 0 && g < model_->grid(s).visible_count() ? lang(column.hint) : QString());
   }
   return hints;
@@ -245,7 +249,8 @@ void TableEditorWindow::Set_Lang() {
   caption(Btn_PasteRow, t.paste_row, t.paste_hint);
   for (int s = 0; s < model_->section_count(); ++s) {
     grid(s)->set_titles(column_titles(s), column_hints(s));
-    static_cast<TableGrid*>(grid(s))->set_corner_text(lang(schema().sections[static_cast<std::size_t>(s)].number_header));
+    static_cast<TableGrid*>(grid(s))->set_corner_text(
+        lang(schema().sections[static_cast<std::size_t>(s)].number_header));
     if (PageControl1) PageControl1->setTabText(s, lang(schema().sections[static_cast<std::size_t>(s)].caption));
   }
 }
@@ -286,11 +291,11 @@ bool TableEditorWindow::confirm_dropped_rows() {
     const auto dropped = model_->first_dropped_row(s);
     if (!dropped) continue;
     const auto& section = schema().sections[static_cast<std::size_t>(s)];
-    const std::string key = state().Lang_Table.text(section.columns[static_cast<std::size_t>(section.key_column - 1)].header);
+    const std::string key = state().Lang_Table.text(
+        section.columns[static_cast<std::size_t>(section.key_column - 1)].header);
     std::string text = PageControl1 ? state().Lang_Table.text(section.caption) + ": " : std::string();
     text += "the table ends at row " + std::to_string(model_->content_rows(s) + 1) + ", whose " + key +
-            " is empty: row " + std::to_string(*dropped) +
-            " and every row after it will not be saved. Save anyway?";
+            " is empty: row " + std::to_string(*dropped) + " and every row after it will not be saved. Save anyway?";
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     if (!ask_question(this, Message{-1, text, MessageKind::Question})) {
       if (PageControl1) PageControl1->setCurrentIndex(s);
@@ -312,7 +317,8 @@ void TableEditorWindow::Btn_OKClick() {
 bool TableEditorWindow::save() {
   const auto error = tables::save_table(*model_, file_path());
   if (!error.empty()) {
-    show_message(this, Message{-1, "The file " + file_path().string() + " cannot be written: " + error, MessageKind::Error});
+    show_message(this,
+                 Message{-1, "The file " + file_path().string() + " cannot be written: " + error, MessageKind::Error});
     return false;
   }
   return true;

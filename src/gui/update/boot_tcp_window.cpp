@@ -193,7 +193,8 @@ void TFBootTCP::Set_Lang() {
 bool TFBootTCP::options_page_shown() const { return !options_page_->isHidden(); }
 
 std::string TFBootTCP::typed_address() const {
-  return update::join_address({to_std(E_IP1->text()), to_std(E_IP2->text()), to_std(E_IP3->text()), to_std(E_IP4->text())});
+  return update::join_address(
+      {to_std(E_IP1->text()), to_std(E_IP2->text()), to_std(E_IP3->text()), to_std(E_IP4->text())});
 }
 
 update::UpdateOptions TFBootTCP::options() const {
@@ -313,8 +314,8 @@ void TFBootTCP::LbButton1Click() {
   // The echo requests run on a worker thread; the window keeps painting and answering meanwhile.
   ping_thread_ = std::thread([this, generation, host, cancel = ping_cancel_, ping = ping_] {
     const auto result = ping(host, cancel.get());
-    QMetaObject::invokeMethod(this, [this, generation, result] { ping_finished(generation, result); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation, result] { ping_finished(generation, result); }, Qt::QueuedConnection);
   });
 }
 

@@ -32,8 +32,9 @@ void update_window_scenes(ScreenshotContext& ctx) {
   w->set_ping_function([](const std::string&, const std::atomic<bool>*) {
     update::PingResult error;
     error.status = update::PingStatus::Error;
-    error.error = "no ICMP socket can be opened (datagram ICMP socket: Permission denied; raw ICMP socket: "
-                  "Operation not permitted)";
+    error.error =
+        "no ICMP socket can be opened (datagram ICMP socket: Permission denied; raw ICMP socket: "
+        "Operation not permitted)";
     return error;
   });
   w->show();

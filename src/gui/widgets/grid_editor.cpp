@@ -85,7 +85,8 @@ void GridTableModel::set_table(util::GridTable* table, std::vector<GridColumnVie
 
 void GridTableModel::set_column_view(int grid_col, GridColumnView view) {
   columns_.at(static_cast<std::size_t>(grid_col - 1)) = std::move(view);
-  if (grid_col < (table_ ? table_->visible_count() : 0)) emit headerDataChanged(Qt::Horizontal, grid_col - 1, grid_col - 1);
+  if (grid_col < (table_ ? table_->visible_count() : 0))
+    emit headerDataChanged(Qt::Horizontal, grid_col - 1, grid_col - 1);
 }
 
 void GridTableModel::reload() {
@@ -114,10 +115,8 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   const auto kind = table_->column(col).kind;
   const std::string& cell = table_->cell(row, col);
   switch (role) {
-    case Qt::DisplayRole:
-      return kind == ColumnKind::CheckBox ? QVariant() : QVariant(to_qstring(cell));
-    case Qt::EditRole:
-      return to_qstring(cell);
+    case Qt::DisplayRole: return kind == ColumnKind::CheckBox ? QVariant() : QVariant(to_qstring(cell));
+    case Qt::EditRole: return to_qstring(cell);
     case Qt::CheckStateRole:
       // Ticked only for exactly "Y"; "N" and a never-touched empty cell show cleared.
       if (kind != ColumnKind::CheckBox) return {};
@@ -125,8 +124,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
       if (kind == ColumnKind::ReadOnly) return kReadOnlyBackground;
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
