@@ -30,8 +30,6 @@ TEST(ProjectFileRegistry, EveryFileHasOneNameAndOneMember) {
       EXPECT_TRUE(row.schema != nullptr);
     }
     EXPECT_EQ(project_file_row(name), &row);
-    for (int p : row.products)
-      EXPECT_NE(gs::app::find_product(p), nullptr) << "product " << p << " is not in the catalogue";
   }
   EXPECT_EQ(project_file_row("Nothing.xml"), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "core/app/catalog.h"
 #include "core/params/pargen_check.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
@@ -17,16 +18,18 @@ namespace {
 
 using app::ProjectFiles;
 
-// The products of the file groups.
-constexpr std::array kCanProducts{0, 15, 27, 34};
-constexpr std::array kDeviceNetMaster{1};
-constexpr std::array kModbusMaster{4, 18, 25, 1018, 30, 2004};
-constexpr std::array kJ1939{6, 14, 32};
-constexpr std::array kNmea2000{7, 28};
-constexpr std::array kCanopen{8, 24, 33};
-constexpr std::array kMBus{10, 21};
-constexpr std::array kModbusTcpMaster{11, 19};
-constexpr std::array kDmx{22, 29};
+using F = app::FamilyId;
+
+// The families that have a file group: every product of the family has its files.
+constexpr std::array kCan{F::Can};
+constexpr std::array kDeviceNetMaster{F::DeviceNetMaster};
+constexpr std::array kModbusMaster{F::ModbusMaster};
+constexpr std::array kJ1939{F::J1939};
+constexpr std::array kNmea2000{F::Nmea2000};
+constexpr std::array kCanopen{F::Canopen};
+constexpr std::array kMBus{F::MBus};
+constexpr std::array kModbusTcpMaster{F::ModbusTcpMaster};
+constexpr std::array kDmx{F::Dmx};
 
 std::optional<Message> check_pargen(const ProjectFileRow&, const app::FileCheckContext& context) {
   return params::check_pargen_file(context);
@@ -37,36 +40,36 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_ParGen, .file_name = "ParGen.xml", .check = &check_pargen},
       {.member = &ProjectFiles::File_CAN_Rec_Frames,
        .schema = &can_rec_frames_schema,
-       .products = kCanProducts,
+       .families = kCan,
        .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_CAN_Send_Frames,
        .schema = &can_send_frames_schema,
-       .products = kCanProducts,
+       .families = kCan,
        .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_CAN_Rec_Info,
        .schema = &can_rec_info_schema,
-       .products = kCanProducts,
+       .families = kCan,
        .check = &check_can_rec_info_file},
-      {.member = &ProjectFiles::File_CAN_Send_Info, .schema = &can_send_info_schema, .products = kCanProducts},
-      {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .products = kDeviceNetMaster},
-      {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .products = kDeviceNetMaster},
+      {.member = &ProjectFiles::File_CAN_Send_Info, .schema = &can_send_info_schema, .families = kCan},
+      {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .families = kDeviceNetMaster},
+      {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .families = kDeviceNetMaster},
       {.member = &ProjectFiles::File_ModbusM_SetAccess,
        .file_name = "ModbusM_SetAccess.xml",
-       .products = kModbusMaster},
-      {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .products = kJ1939},
-      {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .products = kJ1939},
-      {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .products = kNmea2000},
-      {.member = &ProjectFiles::File_NMEA_Send_Frames, .file_name = "NMEA_Send_Frames.xml", .products = kNmea2000},
-      {.member = &ProjectFiles::File_SDO_Server_CANopen, .file_name = "SDO_Server_CANopen.xml", .products = kCanopen},
-      {.member = &ProjectFiles::File_SDO_Client_CANopen, .file_name = "SDO_Client_CANopen.xml", .products = kCanopen},
-      {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .products = kCanopen},
-      {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .products = kCanopen},
-      {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .products = kCanopen},
-      {.member = &ProjectFiles::File_M_Bus, .file_name = "M_Bus.xml", .products = kMBus},
+       .families = kModbusMaster},
+      {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .families = kJ1939},
+      {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .families = kJ1939},
+      {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .families = kNmea2000},
+      {.member = &ProjectFiles::File_NMEA_Send_Frames, .file_name = "NMEA_Send_Frames.xml", .families = kNmea2000},
+      {.member = &ProjectFiles::File_SDO_Server_CANopen, .file_name = "SDO_Server_CANopen.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_SDO_Client_CANopen, .file_name = "SDO_Client_CANopen.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_M_Bus, .file_name = "M_Bus.xml", .families = kMBus},
       {.member = &ProjectFiles::File_ModbusTCPM_SetAccess,
        .file_name = "ModbusTCPM_SetAccess.xml",
-       .products = kModbusTcpMaster},
-      {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .products = kDmx},
+       .families = kModbusTcpMaster},
+      {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .families = kDmx},
       {.member = &ProjectFiles::File_SNMP_Trap,
        .schema = &snmp_trap_schema,
        .env = &pargen_env,
@@ -78,7 +81,9 @@ const std::vector<ProjectFileRow>& rows() {
 }  // namespace
 
 bool ProjectFileRow::has(int device_type) const {
-  return products.empty() || std::find(products.begin(), products.end(), device_type) != products.end();
+  if (families.empty()) return true;
+  const auto* product = app::find_product(device_type);
+  return product && std::find(families.begin(), families.end(), product->caps.family) != families.end();
 }
 
 TableEnv ProjectFileRow::env_of(int device_type, const ProjectFiles& files) const {

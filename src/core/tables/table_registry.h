@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/catalog.h"
 #include "core/app/file_check.h"
 #include "core/app/project_files.h"
 #include "core/message.h"
@@ -29,12 +30,12 @@ using EnvRule = TableEnv (*)(int device_type, const app::ProjectFiles& files);
 using RowCheck = std::optional<Message> (*)(const ProjectFileRow& row, const app::FileCheckContext& context);
 
 struct ProjectFileRow {
-  app::ProjectFilePath member;               // the ProjectFiles member Set_Files fills
-  const TableSchema& (*schema)() = nullptr;  // the table's description; nullptr: not a described table
-  std::string_view file_name{};              // only for a row without schema
-  std::span<const int> products{};           // the DeviceTypes that have the file; empty: every product
-  EnvRule env = nullptr;                     // nullptr: the product alone (TableEnv{device_type, 0})
-  RowCheck check = nullptr;                  // nullptr: loaded and well-formed is all the check asks
+  app::ProjectFilePath member;                // the ProjectFiles member Set_Files fills
+  const TableSchema& (*schema)() = nullptr;   // the table's description; nullptr: not a described table
+  std::string_view file_name{};               // only for a row without schema
+  std::span<const app::FamilyId> families{};  // the families whose products have the file; empty: all
+  EnvRule env = nullptr;                      // nullptr: the product alone (TableEnv{device_type, 0})
+  RowCheck check = nullptr;                   // nullptr: loaded and well-formed is all the check asks
 
   // The file name: the schema's, or the row's own.
   std::string_view name() const { return schema ? schema().file_name : file_name; }
