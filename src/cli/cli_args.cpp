@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
+#include "core/app/settings.h"
 #include "core/project/app_state.h"
 #include "core/util/strings.h"
 
@@ -77,6 +78,19 @@ bool language_option_ok(const ParsedArgs& args, const std::string& command, std:
   usage_error(err, command,
               "--language takes the name of a language file in LANGUAGE, not a path: \"" + *language + "\"");
   return false;
+}
+
+app::LangTable language_table_of(const ParsedArgs& args, const std::string& command, std::ostream& err) {
+  const auto exe_dir = exe_dir_of(args);
+  std::string language;
+  if (auto option = args.option("--language")) {
+    language = *option;
+  } else {
+    std::string problem;
+    language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
+    if (!problem.empty()) err << "gatesmith-cli " << command << ": " << problem << "\n";
+  }
+  return app::build_lang_table(exe_dir / "LANGUAGE", language);
 }
 
 int usage_error(std::ostream& err, const std::string& command, const std::string& text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/lang_table.h"
+
 namespace gs::app {
 struct CatalogEntry;
 }
@@ -40,6 +42,11 @@ const app::CatalogEntry* product_of(const ParsedArgs& args, std::ostream& err);
 // --language NAME, when given, names a language file in LANGUAGE: a plain file name, as a project's
 // name is. Prints the reason to `err` and returns false when it is a path.
 bool language_option_ok(const ParsedArgs& args, const std::string& command, std::ostream& err);
+
+// The language table the program would show: LANGUAGE/NAME.lng for --language NAME, else the
+// language saved in Gatesmith.xml (a settings file that cannot be read is reported to `err` and
+// English is used), over the built-in English texts.
+app::LangTable language_table_of(const ParsedArgs& args, const std::string& command, std::ostream& err);
 
 // Prints "gatesmith-cli <command>: <text>" to `err` and returns the usage exit status.
 int usage_error(std::ostream& err, const std::string& command, const std::string& text);

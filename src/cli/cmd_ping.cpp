@@ -4,7 +4,6 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "core/app/lang_table.h"
-#include "core/app/settings.h"
 #include "core/update/icmp_ping.h"
 
 namespace gs::cli {
@@ -24,16 +23,7 @@ int run_ping(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (parsed->help) return 0;
   if (!language_option_ok(*parsed, "ping", err)) return kExitUsage;
   if (parsed->positionals.size() != 1) return usage_error(err, "ping", "needs exactly one ADDRESS");
-  const auto exe_dir = exe_dir_of(*parsed);
-  std::string language;
-  if (auto option = parsed->option("--language")) {
-    language = *option;
-  } else {
-    std::string problem;
-    language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
-    if (!problem.empty()) err << "gatesmith-cli ping: " << problem << "\n";
-  }
-  const auto texts = app::build_lang_table(exe_dir / "LANGUAGE", language);
+  const auto texts = language_table_of(*parsed, "ping", err);
 
   const auto result = update::ping_device(parsed->positionals[0]);
   switch (result.status) {

@@ -4,7 +4,6 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "core/app/lang_table.h"
-#include "core/app/settings.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {
@@ -24,16 +23,7 @@ int run_text(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const auto index = util::parse_decimal(parsed->positionals[0]);
   if (!index || *index < 0 || *index >= app::Lang_Table_Size)
     return usage_error(err, "text", "the index must be a number from 0 to 1999");
-  const auto exe_dir = exe_dir_of(*parsed);
-  std::string language;
-  if (auto option = parsed->option("--language")) {
-    language = *option;
-  } else {
-    std::string problem;
-    language = app::load_settings(exe_dir / "Gatesmith.xml", problem).language_name;
-    if (!problem.empty()) err << "gatesmith-cli text: " << problem << "\n";
-  }
-  const auto table = app::build_lang_table(exe_dir / "LANGUAGE", language);
+  const auto table = language_table_of(*parsed, "text", err);
   out << table.text(static_cast<int>(*index)) << '\n';
   return 0;
 }

@@ -145,8 +145,14 @@ struct CatalogEntry {
   std::vector<StepRow> rows;  // row 1 (New / Open) .. the row of Update Device
   Capabilities caps;
 
-  // Customer editions (1018, 2004) hide the maker's web links and logo.
-  bool is_customer_edition() const { return device_type == 1018 || device_type == 2004; }
+  // Customer editions (1018, 2004) hide the maker's web links and logo and show their customer's.
+  enum class Edition { Maker, Orla, Pellam };
+  Edition edition() const {
+    return device_type == 1018 ? Edition::Orla : device_type == 2004 ? Edition::Pellam : Edition::Maker;
+  }
+  bool is_customer_edition() const { return edition() != Edition::Maker; }
+  // The model the update window names: the order code, or the edition's own model name.
+  std::string_view update_model_name() const { return is_customer_edition() ? sw_code : hw_code; }
   // Row number (1-based) of "Update Device".
   int update_row() const { return static_cast<int>(rows.size()); }
   bool has_step(Step step) const;

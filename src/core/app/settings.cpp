@@ -5,13 +5,13 @@
 namespace gs::app {
 
 namespace {
-pugi::xml_node child(pugi::xml_node parent, const char* name) { return parent ? parent.child(name) : pugi::xml_node{}; }
+util::XmlNode child(util::XmlNode parent, const char* name) { return parent ? parent.child(name) : util::XmlNode{}; }
 
-std::optional<std::string> value(pugi::xml_node root, const char* container, const char* element) {
+std::optional<std::string> value(util::XmlNode root, const char* container, const char* element) {
   return util::child_text(child(root, container), element);
 }
 
-bool flag(pugi::xml_node root, const char* element) { return value(root, "lastinternet", element) == "1"; }
+bool flag(util::XmlNode root, const char* element) { return value(root, "lastinternet", element) == "1"; }
 }  // namespace
 
 Settings load_settings(const std::filesystem::path& file) {

@@ -22,7 +22,7 @@ constexpr std::string_view kWorkingMode = key::Working_mode;
 constexpr std::string_view kNbOut = key::PROFINET_NB_OUT;
 constexpr std::string_view kNbIn = key::PROFINET_NB_IN;
 
-std::optional<std::string> child(pugi::xml_node root, std::string_view name) {
+std::optional<std::string> child(util::XmlNode root, std::string_view name) {
   return util::child_text(root, std::string(name).c_str());
 }
 
@@ -43,18 +43,18 @@ std::string read_name(const EffectiveKey& k, const std::optional<std::string>& t
   return std::to_string(k.def->list->code(*text));
 }
 
-int int_attribute(pugi::xml_node node, const char* name, int fallback) {
+int int_attribute(util::XmlNode node, const char* name, int fallback) {
   const auto text = util::attribute_text(node, name);
   return text ? util::int_text_or(*text, fallback) : fallback;
 }
 
-bool attribute_is(pugi::xml_node node, const char* name, std::string_view value) {
+bool attribute_is(util::XmlNode node, const char* name, std::string_view value) {
   const auto text = util::attribute_text(node, name);
   return text && *text == value;
 }
 
 // Bytes one variable of an M-Bus meter publishes, by its dimension.
-long long variable_size(pugi::xml_node variable) {
+long long variable_size(util::XmlNode variable) {
   const auto dim_text = util::attribute_text(variable, "Dim");
   const auto dim = dim_text ? util::parse_int_text(*dim_text) : std::nullopt;
   if (!dim) return 2;
@@ -109,7 +109,7 @@ Values new_project_values(const ProductParams& product) {
   return v;
 }
 
-Values read_pargen(const ProductParams& product, pugi::xml_node root) {
+Values read_pargen(const ProductParams& product, util::XmlNode root) {
   if (!root) return new_project_values(product);
   Values v;
   for (const auto& k : key_set(product)) {
@@ -191,19 +191,19 @@ int count_modbus_polls(const fs::path& file) {
   long long rows = 0;
   for (const char* section : {"Modbus_Read", "Modbus_Write"})
     for (auto row : doc.root().child(section).children())
-      if (row.type() == pugi::node_element) ++rows;
+      if (util::is_element(row)) ++rows;
   return static_cast<int>((rows + 7) / 8);
 }
 
-long long mbus_byte_count(pugi::xml_node root) {
+long long mbus_byte_count(util::XmlNode root) {
   long long total = 0;
   for (auto meter : root.children()) {
-    if (meter.type() != pugi::node_element || attribute_is(meter, "Enable_Node", "0")) continue;
+    if (!util::is_element(meter) || attribute_is(meter, "Enable_Node", "0")) continue;
     if (int_attribute(meter, "Node_State", 0) == 1) total += 1;
     if (int_attribute(meter, "Ident_Num", 0) == 1) total += 4;
     const int list_type = int_attribute(meter, "Var_List_Type", 0);
     for (auto variable : meter.children()) {
-      if (variable.type() != pugi::node_element || !attribute_is(variable, "Enable", "1")) continue;
+      if (!util::is_element(variable) || !attribute_is(variable, "Enable", "1")) continue;
       long long size = variable_size(variable);
       // A time point kept in Modbus registers takes five bytes.
       if (attribute_is(variable, "TP_Mod_Regs", "1") && (list_type != 0 || int_attribute(variable, "Type", -1) == 20))
@@ -253,7 +253,7 @@ bool nb_out_read_only(const ProductParams& product, const Values& values) {
 ParGenLoad load_from_document(const ProductParams& product, const util::XmlDocument* doc,
                               const app::ProjectFiles& files, const app::LangTable& texts) {
   ParGenLoad load;
-  load.values = read_pargen(product, doc ? doc->root() : pugi::xml_node());
+  load.values = read_pargen(product, doc ? doc->root() : util::XmlNode());
   if (product.counts_modbus_polls) load.num_modbus_polls = count_modbus_polls(files.File_ModbusM_SetAccess);
   if (product.mbus_byte_count) {
     // Loading sets the tick box, then the mode buttons, each with its interlock; the window starts

@@ -47,7 +47,7 @@ Values new_project_values(const ProductParams& product);
 
 // Reads the product's keys from the root element of ParGen.xml with the rules of the value forms;
 // a null root (missing or unreadable file) gives the new-project defaults.
-Values read_pargen(const ProductParams& product, pugi::xml_node root);
+Values read_pargen(const ProductParams& product, util::XmlNode root);
 
 // The document the window writes: the root Par_Gen, the version comment, then the product's keys.
 util::XmlDocument build_pargen(const ProductParams& product, const Values& values, std::string_view sw_version);
@@ -63,7 +63,7 @@ int count_modbus_polls(const std::filesystem::path& file_modbusm_setaccess);
 // Calcolate_Byte_Used_in_MBus_Configuration: bytes the M-Bus network of M_Bus.xml publishes;
 // 1 for an empty network or a missing (or unreadable) file.
 long long Calcolate_Byte_Used_in_MBus_Configuration(const std::filesystem::path& file_m_bus);
-long long mbus_byte_count(pugi::xml_node root);
+long long mbus_byte_count(util::XmlNode root);
 
 // The product 10 interlocks, as the window applies them on a click (and while loading).
 // Ticking "Auto Calculation of Bytes Used": refused in Single Slave Mode (message 859, the tick is

@@ -17,6 +17,9 @@
 
 namespace gs::util {
 
+// An element or other node of a loaded document; null when absent.
+using XmlNode = pugi::xml_node;
+
 struct XmlLoadResult {
   enum class Status { Ok, Missing, Unreadable, Malformed };
   Status status = Status::Missing;
@@ -57,6 +60,9 @@ class XmlDocument {
 // Reads the text of an XML file: Ok with the text, Missing when the file does not exist,
 // Unreadable (with the reason) when it cannot be read, is not a regular file or is too large.
 XmlLoadResult read_xml_text(const std::filesystem::path& path, std::string& text);
+
+// True for an element (false for text, comments and the null node).
+inline bool is_element(XmlNode node) { return node.type() == pugi::node_element; }
 
 // Text of a child element of `parent`, exactly as stored; nothing when the element is missing.
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name);

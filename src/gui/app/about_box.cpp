@@ -39,8 +39,8 @@ TFAbout::TFAbout(WindowContext& context) : AppWindow(context) {
   I_Orla = picture(this, "I_Orla", ":/images/orla_logo.png");
   I_Pellam = picture(this, "I_Pellam", ":/images/pellam_logo.png");
   I_Logo->setVisible(!edition);
-  I_Orla->setVisible(product.device_type == 1018);
-  I_Pellam->setVisible(product.device_type == 2004);
+  I_Orla->setVisible(product.edition() == app::CatalogEntry::Edition::Orla);
+  I_Pellam->setVisible(product.edition() == app::CatalogEntry::Edition::Pellam);
 
   L_Software = line(this, "L_Software", "Software Gatesmith ", 10);
   QFont bold = L_Software->font();

@@ -184,10 +184,7 @@ void TFBootTCP::Set_Lang() {
   CB_Read_Conf->setText(lang(80));
   Btn_Update->setText(lang(81));
   // The hardware order code of the product (the customer editions name their own model).
-  QString hw = to_qstring(state().product->hw_code);
-  if (state().device_type() == 1018) hw = QStringLiteral("QBJ Desktop");
-  if (state().device_type() == 2004) hw = QStringLiteral("QBK");
-  L_IP_Address->setText(lang(71) + hw);
+  L_IP_Address->setText(lang(71) + to_qstring(state().product->update_model_name()));
 }
 
 bool TFBootTCP::options_page_shown() const { return !options_page_->isHidden(); }

@@ -2,29 +2,11 @@
 # APP_EXE (a program folder with Gatesmith.xml and LANGUAGE), WORK (a scratch folder), CASE.
 cmake_minimum_required(VERSION 3.22)
 
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}")
-endfunction()
-
-# Runs the CLI (at most 20 s: a read that blocks or never ends fails the case instead of hanging).
-function(run_cli out_var rc_var err_var)
-  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 20)
-  set(${out_var} "${out}" PARENT_SCOPE)
-  set(${rc_var} "${rc}" PARENT_SCOPE)
-  set(${err_var} "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_helpers.cmake)
 
 function(expect_rc rc expected what err)
   if(NOT "${rc}" STREQUAL "${expected}")
     fail("${what}: exit ${rc}, expected ${expected}\nstderr: ${err}")
-  endif()
-endfunction()
-
-function(expect_in text pattern what)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    fail("${what}: expected \"${pattern}\" in:\n${text}")
   endif()
 endfunction()
 
