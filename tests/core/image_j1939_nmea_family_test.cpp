@@ -142,6 +142,20 @@ TEST(ImageJ1939Family, SendModes) {
   }
 }
 
+TEST(ImageJ1939Family, PartsBeyondTheirBitsAreCutWithAWarning) {
+  ImageProject p;
+  p.write("ParGen.xml", pargen(""));
+  p.write("J1939_Send_Frames.xml", j1939_file(row("Priority=\"9\" DP=\"0\" PGN=\"1\" SA=\"300\" TP_NByte=\"8\"")));
+  const auto out = p.build(14);
+  ASSERT_TRUE(out.built());
+  EXPECT_EQ(u32_at(send_record(p, 0), 0), 0x0400012Cu);  // priority 1, source address 0x2C
+  ASSERT_EQ(out.warnings.size(), 2u);
+  EXPECT_EQ(out.warnings[0].text,
+            "J1939_Send_Frames.xml, row 1, attribute Priority 9 is outside the range of its part of the CAN "
+            "identifier (0 to 7): the identifier holds 1.");
+  EXPECT_NE(out.warnings[1].text.find("attribute SA 300 is outside"), std::string::npos) << out.warnings[1].text;
+}
+
 TEST(ImageJ1939Family, StrictSendAttributesStopTheBuild) {
   const std::string full = "Priority=\"6\" DP=\"0\" PGN=\"1\" SA=\"1\" TP_NByte=\"8\"";
   const std::pair<std::string, std::string> cases[] = {

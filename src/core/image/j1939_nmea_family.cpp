@@ -1,7 +1,6 @@
 #include "core/image/j1939_nmea_family.h"
 
 #include <array>
-#include <limits>
 #include <string>
 
 #include "core/app/catalog.h"
@@ -41,7 +40,8 @@ constexpr std::uint32_t Snmp_Product_Send_Table = 0x5C000;
 constexpr std::uint32_t Second_Processor_Receive_Table = 0x80000;
 constexpr std::uint32_t Second_Processor_Send_Table = 0x84000;
 
-constexpr std::uint32_t Fast_Packet_Single_Message = 233;  // larger fast packets go by transport protocol
+// A fast-packet send group of more bytes is flagged for the transport protocol as well.
+constexpr std::uint32_t Fast_Packet_Single_Message = 233;
 
 const app::CatalogEntry* product_of(int device_type) { return app::find_product(device_type); }
 bool has_snmp(int device_type) {
@@ -181,7 +181,8 @@ std::int64_t read_receive(BuildContext& ctx, const FamilySetup& setup, const Tab
     put_number(rec, pgn_rec::Identifier, pgn_identifier(0, dp, pgn, sa));
     put_number(rec, pgn_rec::Send_Period, 0);
     put_number(rec, pgn_rec::TimeOut, is_yes(row.at(c.del)) ? settings.timeout_ms : 0);
-    ctx.put_number(rec, pgn_rec::Position, position, origin(c.count, "position of the data"));
+    ctx.put_number(rec, pgn_rec::Position, position,
+                   ValueOrigin{file, "TP_NByte (data position after the rows before)", n});
     ctx.put_number(rec, pgn_rec::Start_Byte, start, origin(c.start, "TP_Start"));
     ctx.put_number(rec, pgn_rec::Byte_Count, count, origin(c.count, "TP_NByte"));
     put_number(rec, pgn_rec::Multi_Packet, tp || fp ? 1 : 0);
@@ -259,7 +260,8 @@ std::int64_t read_send(BuildContext& ctx, const FamilySetup& setup) {
     auto rec = table.append();
     put_number(rec, pgn_rec::Identifier, pgn_identifier(priority, dp, pgn, sa));
     ctx.put_number(rec, pgn_rec::Send_Period, period, origin(c.send_timer, "SendTimer"));
-    ctx.put_number(rec, pgn_rec::Position, position, origin(c.count, "position of the data"));
+    ctx.put_number(rec, pgn_rec::Position, position,
+                   ValueOrigin{file, "TP_NByte (data position after the rows before)", n});
     put_number(rec, pgn_rec::Start_Byte, 0);
     ctx.put_number(rec, pgn_rec::Byte_Count, count, origin(c.count, "TP_NByte"));
     put_number(rec, pgn_rec::Multi_Packet, multi_packet ? 1 : 0);

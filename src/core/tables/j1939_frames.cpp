@@ -1,5 +1,7 @@
 #include "core/tables/j1939_frames.h"
 
+#include <algorithm>
+
 #include "core/tables/pgn_frames.h"
 #include "core/tables/table_file.h"
 #include "core/util/strings.h"
