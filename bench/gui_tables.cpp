@@ -1,7 +1,7 @@
 // Show + OK of full table editors through the real windows, offscreen: Receive CAN Frames with
-// 500 frames, Receive CAN Frames Info for them, and Set SNMP Trap Access with 256 read and 256
-// write objects. Show reads the project file into the grid and paints it; OK runs the check pass
-// and writes the file (atomic replace with fsync).
+// 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
+// write objects, and the four J1939 and NMEA 2000 frame tables with 62 groups each. Show reads the project file into
+// the grid and paints it; OK runs the check pass and writes the file (atomic replace with fsync).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
 //
@@ -21,6 +21,7 @@
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/widgets/grid_editor.h"
 #include "table_samples.h"
@@ -114,5 +115,42 @@ int main(int argc, char** argv) {
   report("Receive CAN Frames (500)", f_frames);
   report("Receive CAN Frames Info (500)", f_info);
   report("Set SNMP Trap Access (2 x 256)", f_snmp);
+
+  // The parameter-group tables, each in a project of a product that has them.
+  auto pgn_state = [&](int device_type, const char* folder) {
+    const auto dir = exe_dir / folder;
+    std::filesystem::create_directories(dir / "PROJECTS" / "Bench" / "bin");
+    auto s = gs::project::start_up(gs::app::product(device_type), dir);
+    s.activate_project("Bench");
+    return s;
+  };
+  gs::project::AppState j1939_state = pgn_state(6, "j1939");
+  gs::project::AppState nmea_state = pgn_state(28, "nmea");
+  gs::bench::write_full_j1939_tables(j1939_state.Project_Dir, 6);
+  gs::bench::write_full_nmea_tables(nmea_state.Project_Dir, 28);
+  gs::gui::WindowContext j1939_context{j1939_state, registry, nullptr, {}};
+  gs::gui::WindowContext nmea_context{nmea_state, registry, nullptr, {}};
+  gs::gui::TFReceiveJ1939 j1939_rec(j1939_context);
+  gs::gui::TFTransmitJ1939 j1939_send(j1939_context);
+  gs::gui::TFReceiveNMEA nmea_rec(nmea_context);
+  gs::gui::TFTransmitNMEA nmea_send(nmea_context);
+  const std::pair<const char*, gs::gui::TableEditorWindow*> pgn_windows[] = {
+      {"Receive J1939 Frames (62)", &j1939_rec},
+      {"Transmit J1939 Frames (62)", &j1939_send},
+      {"Receive NMEA 2000 Frames (62)", &nmea_rec},
+      {"Transmit NMEA 2000 Frames (62)", &nmea_send},
+  };
+  for (const auto& [name, window] : pgn_windows) {
+    Figures f, warm;
+    for (int i = 0; i < runs + 1; ++i) {
+      if (!run_once(
+              *window, window->Btn_OK, [&] { window->grid(0)->viewport()->repaint(); }, i == 0 ? warm : f) ||
+          window->model().content_rows(0) != 62) {
+        std::fprintf(stderr, "%s did not close with OK on 62 groups\n", name);
+        return 1;
+      }
+    }
+    report(name, f);
+  }
   return 0;
 }

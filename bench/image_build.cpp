@@ -1,6 +1,8 @@
 // Bank compiler benchmark: a maximal product-34 project (1024 CAN frames with their info, both
 // SNMP tables full) built in-process, and `gatesmith-cli build` on it as a whole process compared
-// with `gatesmith-cli --version`.
+// with `gatesmith-cli --version`; then the same folder as a maximal J1939 / SNMP project (product
+// 32: 512 receive and 512 send groups, both SNMP tables full) and a maximal NMEA 2000 project
+// (product 28: 512 + 512 groups), built in-process.
 //
 //   bench_image_build [path/to/gatesmith-cli]
 //   bench_image_build --write-project DIR    (only writes the maximal project, for profiling)
@@ -60,7 +62,12 @@ void write_maximal_project(const fs::path& dir) {
       "<SNMP_VER3_PRIVACY>0011223344556677</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
       "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><PROFINET_SEND_BACK_CAN_MESS>0</PROFINET_SEND_BACK_CAN_MESS>"
       "<PROFINET_SEND_REPLAY_TUNNEL_PORT>0</PROFINET_SEND_REPLAY_TUNNEL_PORT><SNMP_AUX_INT_DIM>0</SNMP_AUX_INT_DIM>"
-      "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>" +
+      "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><CAN_BAUDRATE>7</CAN_BAUDRATE>"
+      "<J1939_BAUDRATE>5</J1939_BAUDRATE><J1939_TIMEOUT>2</J1939_TIMEOUT><J1939_ID>33</J1939_ID>"
+      "<J1939_PEER_TO_PEER>0</J1939_PEER_TO_PEER><J1939_EN_NOT_STANDARD_CANCEL_DATA>1</J1939_EN_NOT_STANDARD_CANCEL_DATA>"
+      "<J1939_NOT_STANDARD_CANCEL_DATA_VALUE>0</J1939_NOT_STANDARD_CANCEL_DATA_VALUE><NMEA2000_BAUDRATE>5"
+      "</NMEA2000_BAUDRATE><NMEA2000_TIMEOUT>3</NMEA2000_TIMEOUT><NMEA2000_PEER_TO_PEER>0</NMEA2000_PEER_TO_PEER>"
+      "</Par_Gen>" +
           v);
   std::string rec, send, info;
   for (int i = 0; i < 512; ++i) {
@@ -94,6 +101,29 @@ void write_maximal_project(const fs::path& dir) {
               attr("Description", "write" + std::to_string(i)) + attr("Conversion", "None") +
               attr("Mnemonic", "write object") + "/>";
   }
+  std::string j_rec, j_send, n_rec, n_send;
+  for (int i = 0; i < 512; ++i) {
+    const bool multi = i % 4 == 0;
+    const std::string pgn = std::to_string(0xFE00 + i % 256), sa = std::to_string(i % 256);
+    const std::string start = multi ? "0" : "", count = multi ? "20" : "";
+    j_rec += "<row" + attr("DP", "0") + attr("PGN", pgn) + attr("SA", sa) + attr("TP", multi ? "Y" : "N") +
+             attr("TP_Start", start) + attr("TP_NByte", count) + attr("Delete", "Y") +
+             attr("Mnemonic", "receive group") + "/>";
+    j_send += "<row" + attr("Priority", "6") + attr("DP", "0") + attr("PGN", pgn) + attr("SA", "128") +
+              attr("TP_NByte", multi ? "20" : "8") + attr("On_Request", "N") + attr("On_Data_Change", "Y") +
+              attr("On_Timer", "Y") + attr("SendTimer", "100") + attr("Mnemonic", "send group") + "/>";
+    const std::string npgn = std::to_string(127000 + i);
+    n_rec += "<row" + attr("PGN", npgn) + attr("SA", sa) + attr("TP", "N") + attr("FP", multi ? "Y" : "N") +
+             attr("TP_Start", start) + attr("TP_NByte", count) + attr("Delete", "Y") +
+             attr("Mnemonic", "receive group") + "/>";
+    n_send += "<row" + attr("Priority", "3") + attr("PGN", npgn) + attr("SA", "35") + attr("FP", multi ? "Y" : "N") +
+              attr("TP_NByte", multi ? "20" : "8") + attr("On_Request", "N") + attr("On_Data_Change", "N") +
+              attr("On_Timer", "Y") + attr("SendTimer", "1000") + attr("Mnemonic", "send group") + "/>";
+  }
+  write(dir / "J1939_Rec_Frames.xml", "<Receive_J1939>" + j_rec + "</Receive_J1939>" + v);
+  write(dir / "J1939_Send_Frames.xml", "<Receive_J1939>" + j_send + "</Receive_J1939>" + v);
+  write(dir / "NMEA_Rec_Frames.xml", "<Receive_NMEA_2000>" + n_rec + "</Receive_NMEA_2000>" + v);
+  write(dir / "NMEA_Send_Frames.xml", "<Receive_NMEA_2000>" + n_send + "</Receive_NMEA_2000>" + v);
   write(dir / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + reads + "</SNMP_Trap_Read><SNMP_Trap_Write>" + writes +
                                    "</SNMP_Trap_Write></SNMP_Trap>" + v);
 }
@@ -216,6 +246,34 @@ int main(int argc, char** argv) {
               rc.median_us);
   std::printf("Write_Bank_Files (50 runs, 2 files, 59392 bytes): min %.1f us, median %.1f us, mean %.1f us\n", w.min_us,
               w.median_us, w.mean_us);
+
+  // The parameter-group families over the same folder.
+  for (const int dt : {32, 28}) {
+    const auto pgn_files = gs::tables::Set_Files(dt, dir);
+    const auto out = gs::image::Build_Bank_Image(*image, dt, pgn_files);
+    if (!out.built() || !out.warnings.empty() || image->PGN_Receive_Table.count() != 512 ||
+        image->PGN_Send_Table.count() != 512) {
+      std::fprintf(stderr, "the maximal product-%d project did not build as expected: %s\n", dt,
+                   out.built() ? (out.warnings.empty() ? "" : out.warnings[0].text.c_str()) : out.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> us, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      if (!gs::image::Build_Bank_Image(*image, dt, pgn_files).built()) return 1;
+      const auto t1 = Clock::now();
+      cpu.push_back(thread_cpu_us() - c0);
+      us.push_back(elapsed_us(t0, t1));
+    }
+    const auto s = stats(us), sc = stats(cpu);
+    std::printf("maximal product-%d project: 512 + 512 %s groups%s\n", dt, dt == 32 ? "J1939" : "NMEA 2000",
+                dt == 32 ? ", 256 + 256 SNMP objects" : "");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, s.min_us, s.median_us, s.mean_us, sc.median_us);
+  }
 
   fs::path cli = argc > 1 ? fs::path(argv[1])
                           : fs::path(argv[0]).parent_path() / ".." / "src" / "cli" / "gatesmith-cli";

@@ -1,12 +1,15 @@
 #pragma once
 // Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
-// per frame) and SNMP access tables of 256 read and 256 write objects, written through the core
-// as the editors write them.
+// per frame), SNMP access tables of 256 read and 256 write objects, and the J1939 and NMEA 2000
+// receive and send tables of 62 parameter groups each, written through the core as the editors
+// write them.
 #include <filesystem>
 #include <string>
 
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/j1939_frames.h"
+#include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
@@ -70,6 +73,69 @@ inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_
     model.set_cell(kSnmpWrite, r, kWriteMnemonic, "Set point " + std::to_string(r));
   }
   save_table(model, dir / std::string(snmp_trap_schema().file_name));
+}
+
+// 62 receive groups (every fourth a transport-protocol message of 20 bytes) and 62 send groups of
+// 20 bytes, within the 1438-byte budget of each table.
+inline void write_full_j1939_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel rec(j1939_rec_frames_schema(), TableEnv{device_type, 0});
+  TableModel send(j1939_send_frames_schema(), TableEnv{device_type, 0});
+  for (int r = 1; r <= rec.rows(0); ++r) {
+    const bool tp = r % 4 == 0;
+    rec.set_cell(0, r, j1939_rec::DP, "0");
+    rec.set_cell(0, r, j1939_rec::PGN, std::to_string(0xFE00 + r));
+    rec.set_cell(0, r, j1939_rec::SA, std::to_string(r % 8));
+    rec.set_cell(0, r, j1939_rec::TP, tp ? "Y" : "N");
+    rec.set_cell(0, r, j1939_rec::TP_Start, tp ? "0" : "");
+    rec.set_cell(0, r, j1939_rec::TP_NByte, tp ? "20" : "");
+    rec.set_cell(0, r, j1939_rec::Delete, r % 2 ? "Y" : "N");
+    rec.set_cell(0, r, j1939_rec::Mnemonic, "Engine value group " + std::to_string(r));
+    send.set_cell(0, r, j1939_send::Priority, "6");
+    send.set_cell(0, r, j1939_send::DP, "0");
+    send.set_cell(0, r, j1939_send::PGN, hex_text(0xFF00u + static_cast<unsigned>(r)));
+    send.set_cell(0, r, j1939_send::SA, "128");
+    send.set_cell(0, r, j1939_send::TP_NByte, "20");
+    send.set_cell(0, r, j1939_send::On_Request, "N");
+    send.set_cell(0, r, j1939_send::On_Data_Change, r % 2 ? "Y" : "N");
+    send.set_cell(0, r, j1939_send::On_Timer, r % 2 ? "N" : "Y");
+    send.set_cell(0, r, j1939_send::SendTimer, r % 2 ? "" : "100");
+    send.set_cell(0, r, j1939_send::Mnemonic, "Set point group " + std::to_string(r));
+  }
+  save_table(rec, dir / std::string(j1939_rec_frames_schema().file_name));
+  save_table(send, dir / std::string(j1939_send_frames_schema().file_name));
+}
+
+// 62 receive groups (every eighth a fast-packet message of 10 bytes) and 62 send groups (every
+// tenth a fast packet of 9 bytes), within the 512-byte budget of each table.
+inline void write_full_nmea_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel rec(nmea_rec_frames_schema(), TableEnv{device_type, 0});
+  TableModel send(nmea_send_frames_schema(), TableEnv{device_type, 0});
+  for (int r = 1; r <= rec.rows(0); ++r) {
+    const bool fp = r % 8 == 0;
+    rec.set_cell(0, r, nmea_rec::PGN, std::to_string(127000 + r));
+    rec.set_cell(0, r, nmea_rec::SA, std::to_string(r % 16));
+    rec.set_cell(0, r, nmea_rec::TP, "N");
+    rec.set_cell(0, r, nmea_rec::FP, fp ? "Y" : "N");
+    rec.set_cell(0, r, nmea_rec::TP_Start, fp ? "0" : "");
+    rec.set_cell(0, r, nmea_rec::TP_NByte, fp ? "10" : "");
+    rec.set_cell(0, r, nmea_rec::Delete, "Y");
+    rec.set_cell(0, r, nmea_rec::Mnemonic, "Navigation value group " + std::to_string(r));
+    const bool send_fp = r % 10 == 0;
+    send.set_cell(0, r, nmea_send::Priority, "3");
+    send.set_cell(0, r, nmea_send::PGN, std::to_string(130000 + r));
+    send.set_cell(0, r, nmea_send::SA, "35");
+    send.set_cell(0, r, nmea_send::FP, send_fp ? "Y" : "N");
+    send.set_cell(0, r, nmea_send::TP_NByte, send_fp ? "9" : "8");
+    send.set_cell(0, r, nmea_send::On_Request, "N");
+    send.set_cell(0, r, nmea_send::On_Data_Change, "N");
+    send.set_cell(0, r, nmea_send::On_Timer, "Y");
+    send.set_cell(0, r, nmea_send::SendTimer, "1000");
+    send.set_cell(0, r, nmea_send::Mnemonic, "Switch bank group " + std::to_string(r));
+  }
+  save_table(rec, dir / std::string(nmea_rec_frames_schema().file_name));
+  save_table(send, dir / std::string(nmea_send_frames_schema().file_name));
 }
 
 }  // namespace gs::bench

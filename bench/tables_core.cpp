@@ -1,7 +1,7 @@
 // Core load + check + save of full table files, as the editors do on show and OK: every table of
 // the registry of project files that has a check pass and a full sample (table_samples.h:
-// CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects), and
-// CAN_Rec_Info.xml beside the frames.
+// CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects, the
+// J1939 and NMEA 2000 tables with 62 groups each), and CAN_Rec_Info.xml beside the frames.
 //
 //   bench_tables_core [ROUNDS]
 //
@@ -66,35 +66,44 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   gs::bench::write_full_can_tables(dir, 34);
   gs::bench::write_full_snmp_tables(dir, 34);
+  gs::bench::write_full_j1939_tables(dir, 6);
+  gs::bench::write_full_nmea_tables(dir, 28);
   const gs::app::LangTable texts;
   std::printf("medians of %d rounds; write = atomic replace with fsync, bound by the disk\n", rounds);
 
-  // Every described table with a check pass that has a sample: its editor's load, check and save.
-  const auto files = gs::tables::Set_Files(34, dir);
-  for (const auto& row : project_file_rows()) {
-    if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
-    const auto path = files.*row.member;
-    const auto env = row.env_of(34, files);
-    report(
-        std::string(row.name()).c_str(),
-        [&](Phases& p) {
-          auto t = Clock::now();
-          TableModel model(row.schema(), env);
-          load_table(model, path);
-          p.load = since(t);
-          t = Clock::now();
-          const bool ok = model.content_rows(0) > 0 && !row.schema().check(model, texts);
-          p.check = since(t);
-          t = Clock::now();
-          const auto text = table_to_xml(model);
-          p.serialize = since(t);
-          t = Clock::now();
-          const bool written = gs::util::write_file_atomic(path, text).empty();
-          p.write = since(t);
-          return ok && written;
-        },
-        rounds);
+  // Every described table with a check pass that has a sample: its editor's load, check and save,
+  // each once, for a product that has it.
+  std::vector<std::string_view> done;
+  for (const int product : {34, 6, 28}) {
+    const auto files = gs::tables::Set_Files(product, dir);
+    for (const auto& row : project_file_rows()) {
+      if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
+      if (std::find(done.begin(), done.end(), row.name()) != done.end()) continue;
+      done.push_back(row.name());
+      const auto path = files.*row.member;
+      const auto env = row.env_of(product, files);
+      report(
+          std::string(row.name()).c_str(),
+          [&](Phases& p) {
+            auto t = Clock::now();
+            TableModel model(row.schema(), env);
+            load_table(model, path);
+            p.load = since(t);
+            t = Clock::now();
+            const bool ok = model.content_rows(0) > 0 && !row.schema().check(model, texts);
+            p.check = since(t);
+            t = Clock::now();
+            const auto text = table_to_xml(model);
+            p.serialize = since(t);
+            t = Clock::now();
+            const bool written = gs::util::write_file_atomic(path, text).empty();
+            p.write = since(t);
+            return ok && written;
+          },
+          rounds);
+    }
   }
+  const auto files = gs::tables::Set_Files(34, dir);
   report(
       "CAN receive info (500 frames)",
       [&](Phases& p) {

@@ -205,14 +205,16 @@ const std::vector<CapabilityRow>& capability_rows() {
          .bank_files = kBanks123,
          .flash_jobs = {job("bank1.bin", 0x68000, P::Primary, false), job("bank3.bin", 0x07000, P::Secondary, false),
                         job("bank2.bin", 0x58000, P::Primary, true), job("bank2.bin", 0x80000, P::Secondary, true)}});
-    add(14, {.family = F::J1939, .updater = U::CommandLine, .bank_files = kBanks12});
+    // The PROFINET / J1939 and PROFINET / NMEA 2000 gateways listen on 5000 (general-block offset 52).
+    add(14, {.family = F::J1939, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBanks12});
     add(32, {.family = F::J1939,
              .snmp_agent = true,
              .snmp_map = SnmpMap::AlwaysDynamic,
              .bank_files = kBanks12,
              .flash_jobs = two_banks(0x58000)});
-    add(7, {.family = F::Nmea2000, .updater = U::CommandLine, .bank_files = kBank1Of2048});
-    add(28, {.family = F::Nmea2000, .bank_files = kBank1Of2048, .flash_jobs = two_banks(0x58000)});
+    add(7, {.family = F::Nmea2000, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank1Of2048});
+    add(28,
+        {.family = F::Nmea2000, .service_port = 5000, .bank_files = kBank1Of2048, .flash_jobs = two_banks(0x58000)});
     // CANopen.
     add(8,
         {.family = F::Canopen,

@@ -6,6 +6,7 @@
 #include "core/image/can_family.h"
 #include "core/image/families.h"
 #include "core/image/general_block.h"
+#include "core/image/j1939_nmea_family.h"
 #include "core/image/snmp_tables.h"
 
 namespace gs::image {
@@ -219,11 +220,53 @@ void list_frames(std::ostream& out, std::span<const std::uint8_t> table, std::si
     out << "  " << table.size() % Frame_Record_Size << " bytes after the last whole record\n";
 }
 
+std::string pgn_flags_text(std::uint64_t flags, bool send) {
+  std::string s;
+  auto add = [&s](const char* n) { s += s.empty() ? n : std::string(", ") + n; };
+  if (flags & pgn_rec::Flag_Transport_Protocol) add("transport protocol");
+  if (flags & pgn_rec::Flag_Fast_Packet) add("fast packet");
+  if (flags & pgn_rec::Flag_On_Timer) add("on timer");
+  if (flags & pgn_rec::Flag_On_Data_Change) add("on data change");
+  if (flags & pgn_rec::Flag_On_Request) add("on request");
+  if (flags & ~std::uint64_t{send ? 0x77u : 0x06u}) add("other bits");
+  return s.empty() ? "none" : s;
+}
+
+// A parameter-group table: the records that differ from an unused one (the counts are in bank1.bin).
+void list_pgn(std::ostream& out, std::span<const std::uint8_t> table, bool send, std::size_t at) {
+  const std::size_t records = table.size() / PGN_Record_Size;
+  out << (send ? "PGN_Send_Table" : "PGN_Receive_Table") << " at " << at << ": " << records << " records";
+  if (records < PGN_Table_Capacity) out << " (the file ends early: the table is incomplete)";
+  out << "\n";
+  std::size_t unused = 0;
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * PGN_Record_Size, PGN_Record_Size);
+    if (get_number(rec, pgn_rec::Identifier) == 0xFFFFFFFF) {
+      ++unused;
+      continue;
+    }
+    const auto id = get_number(rec, pgn_rec::Identifier);
+    const auto flags = get_number(rec, pgn_rec::Flags);
+    out << "  #" << i + 1 << "  identifier " << hex32(id) << "  (priority " << ((id >> 26) & 7) << ", PGN "
+        << ((id >> 8) & 0x1FFFF) << ", source " << (id & 0xFF) << ")  position " << get_number(rec, pgn_rec::Position)
+        << "  start " << get_number(rec, pgn_rec::Start_Byte) << "  bytes " << get_number(rec, pgn_rec::Byte_Count)
+        << "  multi-packet " << get_number(rec, pgn_rec::Multi_Packet);
+    if (send)
+      out << "  period " << get_number(rec, pgn_rec::Send_Period);
+    else
+      out << "  time-out " << get_number(rec, pgn_rec::TimeOut);
+    out << "  flags " << hex_byte(flags) << " (" << pgn_flags_text(flags, send) << ")\n";
+  }
+  out << "  " << unused << " unused records\n";
+}
+
 // The most a section can hold: a table whose size follows the project ends at its capacity.
 std::size_t section_limit(const BankSection& s) {
   if (s.size) return s.size;
   switch (s.kind) {
     case SectionKind::FrameTable: return Frame_Table_Capacity * Frame_Record_Size;
+    case SectionKind::PgnReceiveTable:
+    case SectionKind::PgnSendTable: return PGN_Table_Capacity * PGN_Record_Size;
     case SectionKind::SnmpReadTable:
     case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
     case SectionKind::GeneralBlock:
@@ -285,6 +328,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::SnmpReadTable: list_snmp(out, part, true, s.offset, snmp_counts[0], counts_known); break;
       case SectionKind::SnmpWriteTable: list_snmp(out, part, false, s.offset, snmp_counts[1], counts_known); break;
       case SectionKind::FrameTable: list_frames(out, part, s.offset); break;
+      case SectionKind::PgnReceiveTable: list_pgn(out, part, false, s.offset); break;
+      case SectionKind::PgnSendTable: list_pgn(out, part, true, s.offset); break;
     }
   }
   if (bytes.size() > end)

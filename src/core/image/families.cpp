@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/image/can_family.h"
+#include "core/image/j1939_nmea_family.h"
 
 namespace gs::image {
 
@@ -18,8 +19,8 @@ const std::vector<Family>& family_table() {
       {F::ProfibusSlave, "PROFIBUS slave"},
       {F::ModbusMaster, "Modbus master"},
       {F::ModbusSlave, "Modbus slave"},
-      {F::J1939, "J1939"},
-      {F::Nmea2000, "NMEA 2000"},
+      {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
+      {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
       {F::Canopen, "CANopen"},
       {F::Serial, "serial"},
       {F::MBus, "M-Bus"},

@@ -56,8 +56,12 @@ constexpr std::size_t Frame_Table_Capacity = 1024;
 constexpr std::size_t SNMP_Record_Size = 48;
 constexpr std::size_t SNMP_Table_Capacity = 256;
 
+constexpr std::size_t PGN_Record_Size = 32;
+constexpr std::size_t PGN_Table_Capacity = 512;
+
 using FrameTable = FixedTable<Frame_Record_Size, Frame_Table_Capacity>;
 using SnmpTable = FixedTable<SNMP_Record_Size, SNMP_Table_Capacity>;
+using PgnTable = FixedTable<PGN_Record_Size, PGN_Table_Capacity>;
 
 // The bank buffers a product's bank file is written from (named in the catalogue's rows).
 using BufferId = app::BufferId;
@@ -70,6 +74,8 @@ struct ParameterImage {
   FrameTable Frame_Table;
   SnmpTable SNMP_Read_Table;
   SnmpTable SNMP_Write_Table;
+  PgnTable PGN_Receive_Table;  // J1939 and NMEA 2000 parameter groups
+  PgnTable PGN_Send_Table;
 
   BankBuffer Bank_Buffer_A;  // general block and the sections around it (largest: 59392 bytes)
   BankBuffer Bank_Buffer_B;

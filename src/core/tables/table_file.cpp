@@ -87,6 +87,7 @@ LoadResult place_rows(TableModel& model, const TableFileContent& content) {
       }
     }
   }
+  if (model.schema().after_load) model.schema().after_load(model, content);
   if (result.rows_beyond_capacity > 0)
     result.notice = Message{-1,
                             file_label(model.schema()) + " holds " + std::to_string(result.rows_beyond_capacity) +
@@ -210,8 +211,9 @@ util::XmlDocument build_table_document(const TableSchema& schema, int device_typ
     for (const auto& cells : rows[s]) {
       auto row = holder.append_child(row_element.c_str());
       for (std::size_t c = 0; c < section.columns.size(); ++c)
-        row.append_attribute(std::string(section.columns[c].attribute).c_str())
-            .set_value(c < cells.size() ? cells[c].c_str() : "");
+        if (section.columns[c].saved)
+          row.append_attribute(std::string(section.columns[c].attribute).c_str())
+              .set_value(c < cells.size() ? cells[c].c_str() : "");
     }
   }
   return doc;

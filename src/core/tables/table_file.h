@@ -163,7 +163,7 @@ LoadResult load_table_content(TableModel& model, const TableFileContent& content
 using SectionRows = std::vector<std::vector<std::string>>;
 
 // The written form: root, version comment for the product, the sections in order with one row
-// element per row and every attribute of the description in column order. No declaration, no
+// element per row and every saved attribute of the description in column order. No declaration, no
 // indentation.
 util::XmlDocument build_table_document(const TableSchema& schema, int device_type,
                                        const std::vector<SectionRows>& rows);

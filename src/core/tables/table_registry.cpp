@@ -8,6 +8,8 @@
 #include "core/params/pargen_check.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/j1939_frames.h"
+#include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_checks.h"
 #include "core/tables/table_env.h"
@@ -56,10 +58,22 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_ModbusM_SetAccess,
        .file_name = "ModbusM_SetAccess.xml",
        .families = kModbusMaster},
-      {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .families = kJ1939},
-      {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .families = kJ1939},
-      {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .families = kNmea2000},
-      {.member = &ProjectFiles::File_NMEA_Send_Frames, .file_name = "NMEA_Send_Frames.xml", .families = kNmea2000},
+      {.member = &ProjectFiles::File_J1939_Rec_Frames,
+       .schema = &j1939_rec_frames_schema,
+       .families = kJ1939,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_J1939_Send_Frames,
+       .schema = &j1939_send_frames_schema,
+       .families = kJ1939,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_NMEA_Rec_Frames,
+       .schema = &nmea_rec_frames_schema,
+       .families = kNmea2000,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_NMEA_Send_Frames,
+       .schema = &nmea_send_frames_schema,
+       .families = kNmea2000,
+       .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_SDO_Server_CANopen, .file_name = "SDO_Server_CANopen.xml", .families = kCanopen},
       {.member = &ProjectFiles::File_SDO_Client_CANopen, .file_name = "SDO_Client_CANopen.xml", .families = kCanopen},
       {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .families = kCanopen},

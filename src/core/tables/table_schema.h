@@ -83,6 +83,7 @@ struct ColumnSchema {
   int width = 80;                  // default width in pixels
   ShownRule shown = nullptr;       // nullptr: shown for every product
   WidthRule width_rule = nullptr;  // nullptr: `width`
+  bool saved = true;               // false: read from older files only, never written (keep it hidden)
 };
 
 struct SectionSchema {
@@ -100,12 +101,18 @@ struct SectionSchema {
 class TableModel;
 using CheckPass = std::optional<Message> (*)(const TableModel&, const app::LangTable&);
 
+// What a table does to its grids after the file's rows were placed (an older file form turned
+// into the current one); it sees the rows as read, with the attributes that are missing.
+struct TableFileContent;
+using AfterLoad = void (*)(TableModel&, const TableFileContent&);
+
 struct TableSchema {
   std::string_view file_name;              // project file, e.g. "CAN_Rec_Frames.xml"
   std::string_view root;                   // root element name
   std::vector<SectionSchema> sections{};   // in file order
   PerProduct<std::string_view> version{};  // the comment after the root, e.g. "SW_VERSION = 1.000"
   CheckPass check = nullptr;               // nullptr: the table has no check
+  AfterLoad after_load = nullptr;          // nullptr: the rows load as the file holds them
 };
 
 // Whether TableModel (and so the generic grid editor) can hold the table: every section has a key

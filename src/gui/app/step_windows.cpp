@@ -12,6 +12,7 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/update/boot_tcp_window.h"
 
@@ -34,6 +35,10 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFCAN_Send_Frame", create_window<TFCAN_Send_Frame>, {Step::CAN_Send_Frame}, {}},
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
+      {"TFReceiveNMEA", create_window<TFReceiveNMEA>, {Step::NMEA_Rec_Frame}, {}},
+      {"TFTransmitNMEA", create_window<TFTransmitNMEA>, {Step::NMEA_Send_Frame}, {}},
+      {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
+      {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},

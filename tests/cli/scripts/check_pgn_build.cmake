@@ -1,0 +1,66 @@
+# Builds a product-6 project from the J1939 tables in the written form, then breaks one strict
+# attribute of a send row at a time: each build must stop with exit 1, name the row and the
+# attribute, report nothing written and leave the bin folder byte for byte as it was.
+# Arguments: CLI, TABLES (the written-form table files), WORK (a scratch folder).
+cmake_minimum_required(VERSION 3.22)
+
+function(fail)
+  message(FATAL_ERROR ${ARGN})
+endfunction()
+
+function(folder_state dir out_var)
+  file(GLOB entries RELATIVE ${dir} ${dir}/*)
+  list(SORT entries)
+  set(state "")
+  foreach(e ${entries})
+    file(SHA256 ${dir}/${e} h)
+    string(APPEND state "${e}:${h}\n")
+  endforeach()
+  set(${out_var} "${state}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/project)
+set(P ${WORK}/project)
+file(COPY ${TABLES}/J1939_Rec_Frames.xml ${TABLES}/J1939_Send_Frames.xml DESTINATION ${P})
+file(WRITE ${P}/ParGen.xml "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1></Par_Gen>")
+
+execute_process(COMMAND ${CLI} build ${P} --device-type 6 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  fail("the written tables must build (${rc}): ${err}")
+endif()
+if(NOT out STREQUAL "bank1.bin 2048 bytes\nbank2.bin 32768 bytes\nbank3.bin 2048 bytes\n")
+  fail("unexpected files:\n${out}")
+endif()
+folder_state(${P}/bin before)
+file(READ ${P}/J1939_Send_Frames.xml original)
+
+foreach(case "Priority=\"3\";Priority=\"\";Priority: \"\" is not a valid integer value"
+             "DP=\"0\" PGN=\"0\";DP=\"O\" PGN=\"0\";DP: \"O\" is not a valid integer value"
+             "PGN=\"0\" SA;PGN=\"0x\" SA;PGN: \"0x\" is not a valid integer value"
+             "SA=\"128\" TP_NByte=\"8\";TP_NByte=\"8\";SA: the value is missing")
+  list(GET case 0 from)
+  list(GET case 1 to)
+  list(GET case 2 expected)
+  string(FIND "${original}" "${from}" at)
+  if(at EQUAL -1)
+    fail("\"${from}\" is not in J1939_Send_Frames.xml")
+  endif()
+  string(REPLACE "${from}" "${to}" broken "${original}")
+  file(WRITE ${P}/J1939_Send_Frames.xml "${broken}")
+  execute_process(COMMAND ${CLI} build ${P} --device-type 6 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    fail("${expected}: a strict conversion error must exit 1, not ${rc}")
+  endif()
+  string(FIND "${err}" "J1939_Send_Frames.xml, row 2, attribute ${expected}" at)
+  if(at EQUAL -1)
+    fail("expected the message about ${expected} in:\n${err}")
+  endif()
+  if(NOT out STREQUAL "")
+    fail("nothing may be reported as written:\n${out}")
+  endif()
+  folder_state(${P}/bin after)
+  if(NOT before STREQUAL after)
+    fail("bin changed:\n${before}\n${after}")
+  endif()
+endforeach()
