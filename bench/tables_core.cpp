@@ -1,7 +1,8 @@
 // Core load + check + save of full table files, as the editors do on show and OK: every table of
 // the registry of project files that has a check pass and a full sample (table_samples.h:
-// CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects), and
-// CAN_Rec_Info.xml beside the frames.
+// CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects,
+// ModbusM_SetAccess.xml with 512 read and 512 write polls), and CAN_Rec_Info.xml beside the
+// frames. Each table is laid out for the first product that has it (34 where it can).
 //
 //   bench_tables_core [ROUNDS]
 //
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/catalog.h"
 #include "core/app/lang_table.h"
 #include "core/tables/table_registry.h"
 #include "core/util/files.h"
@@ -66,15 +68,20 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   gs::bench::write_full_can_tables(dir, 34);
   gs::bench::write_full_snmp_tables(dir, 34);
+  gs::bench::write_full_modbus_master_access(dir, 4);
   const gs::app::LangTable texts;
   std::printf("medians of %d rounds; write = atomic replace with fsync, bound by the disk\n", rounds);
 
   // Every described table with a check pass that has a sample: its editor's load, check and save.
   const auto files = gs::tables::Set_Files(34, dir);
   for (const auto& row : project_file_rows()) {
-    if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
-    const auto path = files.*row.member;
-    const auto env = row.env_of(34, files);
+    int device_type = 34;
+    for (const auto& product : gs::app::catalog())
+      if (!row.has(device_type) && row.has(product.device_type)) device_type = product.device_type;
+    const auto product_files = gs::tables::Set_Files(device_type, dir);
+    if (!row.schema || !row.schema().check || !std::filesystem::exists(product_files.*row.member)) continue;
+    const auto path = product_files.*row.member;
+    const auto env = row.env_of(device_type, product_files);
     report(
         std::string(row.name()).c_str(),
         [&](Phases& p) {

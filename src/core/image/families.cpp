@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/image/can_family.h"
+#include "core/image/modbus_master_family.h"
 
 namespace gs::image {
 
@@ -16,7 +17,8 @@ const std::vector<Family>& family_table() {
       {F::DeviceNetMaster, "DeviceNet master"},
       {F::DeviceNetSlave, "DeviceNet slave"},
       {F::ProfibusSlave, "PROFIBUS slave"},
-      {F::ModbusMaster, "Modbus master"},
+      {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
+       modbus_master_field_name, modbus_master_secret_field},
       {F::ModbusSlave, "Modbus slave"},
       {F::J1939, "J1939"},
       {F::Nmea2000, "NMEA 2000"},

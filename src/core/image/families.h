@@ -16,7 +16,14 @@ namespace gs::image {
 class BuildContext;
 
 // The parts of a bank file, for listing what a bank holds.
-enum class SectionKind { GeneralBlock, SecondGeneralBlock, FrameTable, SnmpReadTable, SnmpWriteTable };
+enum class SectionKind {
+  GeneralBlock,
+  SecondGeneralBlock,
+  FrameTable,
+  SnmpReadTable,
+  SnmpWriteTable,
+  ModbusAccessTable
+};
 
 struct BankSection {
   SectionKind kind;

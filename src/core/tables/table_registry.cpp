@@ -8,6 +8,7 @@
 #include "core/params/pargen_check.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/modbus_master_access.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_checks.h"
 #include "core/tables/table_env.h"
@@ -54,8 +55,10 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .families = kDeviceNetMaster},
       {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .families = kDeviceNetMaster},
       {.member = &ProjectFiles::File_ModbusM_SetAccess,
-       .file_name = "ModbusM_SetAccess.xml",
-       .families = kModbusMaster},
+       .schema = &modbus_master_access_schema,
+       .families = kModbusMaster,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .families = kJ1939},
       {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .families = kJ1939},
       {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .families = kNmea2000},

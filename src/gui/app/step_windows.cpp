@@ -12,12 +12,27 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/update/boot_tcp_window.h"
 
 namespace gs::gui {
 
 using app::Step;
+
+namespace {
+
+// "Set Access" opens the Modbus master access editor; the Modbus TCP master products have an
+// editor of their own, not built yet.
+void open_modbus_master_access(StepRun& run) {
+  if (run.context.state.product->set_access_is_modbus_tcp() || !run.window) {
+    show_message(run.parent(), step_not_available_message());
+    return;
+  }
+  run.window->exec();
+}
+
+}  // namespace
 
 const std::vector<StepWindowEntry>& step_windows() {
   // Creation order: New and Open Configuration, About, Set Communication, the update window, the
@@ -34,6 +49,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFCAN_Send_Frame", create_window<TFCAN_Send_Frame>, {Step::CAN_Send_Frame}, {}},
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
+      {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_master_access},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
