@@ -155,9 +155,15 @@ TEST(ModbusMasterAccess, ExchangeSizesAndFormatSnmpFollowTheProduct) {
   const TableEnv fixed18{18, 0, 1024, 1024};
   const TableEnv dynamic18{18, 1, 1024, 1024};
   expect_cases({
-      {"read position 99 of 100", {{R, 2, kMRPosition, "99"}, {R, 2, kMRNPoint, "1"}}, "", p4},
+      {"read position 99 of 100",
+       {{R, 2, kMRPosition, "99"}, {R, 2, kMRNPoint, "1"}, {R, 2, kMRType, "Coil Status"}},
+       "",
+       p4},
       {"read position 100 of 100", {{R, 2, kMRPosition, "100"}}, rd + "Position must be between 0 and 99", p4},
-      {"write position 199 of 200", {{W, 2, kMWPosition, "199"}, {W, 2, kMWNPoint, "1"}}, "", p4},
+      {"write position 199 of 200",
+       {{W, 2, kMWPosition, "199"}, {W, 2, kMWNPoint, "8"}, {W, 2, kMWType, "Coil Status"}},
+       "",
+       p4},
       {"write position 200 of 200", {{W, 2, kMWPosition, "200"}}, wr + "Position must be between 0 and 199", p4},
       {"format on 4 is not checked", {{R, 2, kMRFormatSnmp, ""}}, "", p4},
       {"format on 18, fixed map", {{R, 2, kMRFormatSnmp, " "}}, rd + "Select a Format SNMP from the list", fixed18},

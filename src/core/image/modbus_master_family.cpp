@@ -1,6 +1,6 @@
 #include "core/image/modbus_master_family.h"
 
-#include <array>
+#include <algorithm>
 
 #include "core/app/catalog.h"
 #include "core/app/projects.h"

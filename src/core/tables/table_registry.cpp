@@ -58,7 +58,7 @@ const std::vector<ProjectFileRow>& rows() {
        .schema = &modbus_master_access_schema,
        .families = kModbusMaster,
        .env = &pargen_env,
-       .check = &check_grid_table_file},
+       .check = &check_modbus_master_access_file},
       {.member = &ProjectFiles::File_J1939_Rec_Frames, .file_name = "J1939_Rec_Frames.xml", .families = kJ1939},
       {.member = &ProjectFiles::File_J1939_Send_Frames, .file_name = "J1939_Send_Frames.xml", .families = kJ1939},
       {.member = &ProjectFiles::File_NMEA_Rec_Frames, .file_name = "NMEA_Rec_Frames.xml", .families = kNmea2000},
