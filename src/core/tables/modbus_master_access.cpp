@@ -22,11 +22,11 @@ bool format_shown_rule(const TableEnv& env) { return modbus_format_snmp_shown(en
 ItemList read_positions(const TableEnv& env) { return ItemList::numbers(0, env.nbyte_in - 1); }
 ItemList write_positions(const TableEnv& env) { return ItemList::numbers(0, env.nbyte_out - 1); }
 
-ColumnSchema number_column(std::string_view attribute, int header, int width = 70) {
+ColumnSchema number_column(std::string_view attribute, int header, int width = 62) {
   return {.attribute = attribute, .header = header, .width = width};
 }
 ColumnSchema type_column(int header, const std::vector<std::string>& types) {
-  return {.attribute = "Type", .header = header, .kind = ColumnKind::ComboList, .items = types, .width = 120};
+  return {.attribute = "Type", .header = header, .kind = ColumnKind::ComboList, .items = types, .width = 115};
 }
 ColumnSchema position_column(int header, ItemsRule positions) {
   return {
@@ -50,11 +50,11 @@ ColumnSchema format_column(int header) {
           .kind = ColumnKind::ComboList,
           .items = kFormats,
           .if_missing = "Byte",
-          .width = 130,
+          .width = 120,
           .shown = &format_shown_rule,
           .present = &format_present_rule};
 }
-ColumnSchema mnemonic_column(int header) { return {.attribute = "Mnemonic", .header = header, .width = 250}; }
+ColumnSchema mnemonic_column(int header) { return {.attribute = "Mnemonic", .header = header, .width = 230}; }
 
 // The texts and columns of one page's rules.
 struct PageRules {

@@ -23,7 +23,7 @@ TableEditorSetup access_setup() {
              .delete_question = 295};
   s.copy_paste = true;
   s.conveniences = false;  // no Enter jump, no double-click auto-size
-  s.width = 1180;
+  s.width = 1264;
   s.height = 420;
   return s;
 }
