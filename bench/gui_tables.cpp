@@ -1,7 +1,8 @@
 // Show + OK of full table editors through the real windows, offscreen: Receive CAN Frames with
 // 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
-// write objects, and the four J1939 and NMEA 2000 frame tables with 62 groups each. Show reads the project file into
-// the grid and paints it; OK runs the check pass and writes the file (atomic replace with fsync).
+// write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, and the four
+// J1939 and NMEA 2000 frame tables with 62 groups each. Show reads the project file into the grid and paints it; OK
+// runs the check pass and writes the file (atomic replace with fsync).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
 //
@@ -21,6 +22,7 @@
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/widgets/grid_editor.h"
@@ -84,15 +86,25 @@ int main(int argc, char** argv) {
   gs::gui::WindowContext context{state, registry, nullptr, {}};
   std::printf("project in %s\n", state.Project_Dir.string().c_str());
 
+  // The Modbus master access editor belongs to another product: a program of its own for it.
+  gs::project::AppState state_4 = gs::project::start_up(gs::app::product(4), exe_dir / "product4");
+  std::filesystem::create_directories(exe_dir / "product4" / "PROJECTS" / "Bench" / "bin");
+  state_4.activate_project("Bench");
+  gs::bench::write_full_modbus_master_access(state_4.Project_Dir, 4);
+  gs::gui::WindowRegistry registry_4;
+  gs::gui::WindowContext context_4{state_4, registry_4, nullptr, {}};
+
   gs::gui::TFCAN_Rec_Frames frames(context);
   gs::gui::TF_Rec_Info info(context);
   gs::gui::TFSNMP_Trap_Access snmp(context);
-  Figures f_frames, f_info, f_snmp, warm_up;
+  gs::gui::TFSetAccess access(context_4);
+  Figures f_frames, f_info, f_snmp, f_access, warm_up;
   for (int i = 0; i < runs + 1; ++i) {
     // The first run warms up and is not counted.
     Figures& a = i == 0 ? warm_up : f_frames;
     Figures& b = i == 0 ? warm_up : f_info;
     Figures& c = i == 0 ? warm_up : f_snmp;
+    Figures& d = i == 0 ? warm_up : f_access;
     if (!run_once(
             frames, frames.Btn_OK, [&] { frames.grid(0)->viewport()->repaint(); }, a) ||
         frames.model().content_rows(0) != 500) {
@@ -109,6 +121,12 @@ int main(int argc, char** argv) {
             snmp, snmp.Btn_OK, [&] { snmp.ACG_SNMP_Read()->viewport()->repaint(); }, c) ||
         snmp.model().content_rows(1) != 256) {
       std::fprintf(stderr, "Set SNMP Trap Access did not close with OK on 2 x 256 objects\n");
+      return 1;
+    }
+    if (!run_once(
+            access, access.Btn_OK, [&] { access.ACG_Modbus_Read()->viewport()->repaint(); }, d) ||
+        access.model().content_rows(0) != 512 || access.model().content_rows(1) != 512) {
+      std::fprintf(stderr, "Set Modbus Access did not close with OK on 2 x 512 polls\n");
       return 1;
     }
   }
@@ -152,5 +170,6 @@ int main(int argc, char** argv) {
     }
     report(name, f);
   }
+  report("Set Modbus Access (2 x 512)", f_access);
   return 0;
 }

@@ -1,8 +1,10 @@
 // Bank compiler benchmark: a maximal product-34 project (1024 CAN frames with their info, both
 // SNMP tables full) built in-process, and `gatesmith-cli build` on it as a whole process compared
-// with `gatesmith-cli --version`; then the same folder as a maximal J1939 / SNMP project (product
-// 32: 512 receive and 512 send groups, both SNMP tables full) and a maximal NMEA 2000 project
-// (product 28: 512 + 512 groups), built in-process.
+// with `gatesmith-cli --version`; then, built in-process: the same folder as a maximal J1939 / SNMP
+// project (product 32: 512 receive and 512 send groups, both SNMP tables full) and a maximal NMEA
+// 2000 project (product 28: 512 + 512 groups); a maximal Modbus master / SNMP project (product 18
+// with the dynamic map: 1024 access records and both SNMP tables full, the largest bank.bin of
+// all) and a maximal product-4 project (1024 access records into three banks).
 //
 //   bench_image_build [path/to/gatesmith-cli]
 //   bench_image_build --write-project DIR    (only writes the maximal project, for profiling)
@@ -126,6 +128,37 @@ void write_maximal_project(const fs::path& dir) {
   write(dir / "NMEA_Send_Frames.xml", "<Receive_NMEA_2000>" + n_send + "</Receive_NMEA_2000>" + v);
   write(dir / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + reads + "</SNMP_Trap_Read><SNMP_Trap_Write>" + writes +
                                    "</SNMP_Trap_Write></SNMP_Trap>" + v);
+}
+
+// The largest Modbus master project: 512 read and 512 write polls, and for the SNMP products the
+// SNMP tables of the product-34 project.
+void write_maximal_modbus_project(const fs::path& dir) {
+  fs::create_directories(dir);
+  const std::string v = "<!--SW_VERSION = 1.609-->";
+  write(dir / "ParGen.xml",
+        "<Par_Gen><PROFINET_NAME_STA>bench</PROFINET_NAME_STA><SNMP_VERSION2>1</SNMP_VERSION2>"
+        "<SNMP_Contact>bench</SNMP_Contact><SNMP_Location>lab</SNMP_Location><SNMP_MapType>1</SNMP_MapType>"
+        "<MODBUS_MASTER_SERIAL>0</MODBUS_MASTER_SERIAL><MODBUS_MASTER_BAUDRATE>7</MODBUS_MASTER_BAUDRATE>"
+        "<MODBUS_MASTER_NB_IN>1024</MODBUS_MASTER_NB_IN><MODBUS_MASTER_NB_OUT>1024</MODBUS_MASTER_NB_OUT>"
+        "<MODBUS_MASTER_ENABLE_POLL>1</MODBUS_MASTER_ENABLE_POLL></Par_Gen>" +
+            v);
+  std::string reads, writes;
+  for (int i = 0; i < 512; ++i) {
+    const bool bits = i % 2 == 0;
+    reads += "<row" + attr("Slave_ID", std::to_string(i % 247 + 1)) +
+             attr("Type", bits ? "Coil Status" : "Holding Register") + attr("Address", std::to_string(i * 10)) +
+             attr("NPoint", bits ? "16" : "1") + attr("PollTime", "100") + attr("MaxError", "3") +
+             attr("Position", std::to_string(i * 2)) + attr("Bit", "0") + attr("Swap", "Y") + attr("Swap_Word", "N") +
+             attr("Format_SNMP", "Int 2 bytes") + attr("Mnemonic", "read poll") + "/>";
+    writes += "<row" + attr("Slave_ID", std::to_string(i % 248)) +
+              attr("Type", bits ? "Coil Status" : "Holding Register") + attr("Address", std::to_string(i)) +
+              attr("NPoint", bits ? "16" : "1") + attr("PollTime", "0") + attr("OnChange", "Y") +
+              attr("MaxError", "0") + attr("Position", std::to_string(i * 2)) + attr("Bit", "0") + attr("Swap", "N") +
+              attr("Swap_Word", "N") + attr("Format_SNMP", "Byte") + attr("Force_F16", "N") +
+              attr("Mnemonic", "write poll") + "/>";
+  }
+  write(dir / "ModbusM_SetAccess.xml", "<EtherNetIP_to_Modbus><Modbus_Read>" + reads + "</Modbus_Read><Modbus_Write>" +
+                                           writes + "</Modbus_Write></EtherNetIP_to_Modbus>" + v);
 }
 
 struct Stats {
@@ -273,6 +306,39 @@ int main(int argc, char** argv) {
         "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
         "CPU median %.1f us\n",
         kRuns, s.min_us, s.median_us, s.mean_us, sc.median_us);
+  }
+
+  // The Modbus master family's maximal projects, in-process.
+  const fs::path modbus_dir = dir / "modbus";
+  write_maximal_modbus_project(modbus_dir);
+  fs::copy_file(dir / "SNMP_Trap.xml", modbus_dir / "SNMP_Trap.xml");
+  for (int dt : {18, 4}) {
+    const auto modbus_files = gs::tables::Set_Files(dt, modbus_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, dt, modbus_files);
+    const std::size_t expected = dt == 18 ? 59392 : 2048 + 1024 * 32;
+    if (!warm.built() || image->Bank_Buffer_A.length() != expected || image->Modbus_Access_Table.count() != 1024) {
+      std::fprintf(stderr, "the maximal product-%d project did not build as expected: %s\n", dt,
+                   warm.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      const auto out = gs::image::Build_Bank_Image(*image, dt, modbus_files);
+      const auto t1 = Clock::now();
+      const double c1 = thread_cpu_us();
+      if (!out.built()) return 1;
+      wall.push_back(elapsed_us(t0, t1));
+      cpu.push_back(c1 - c0);
+    }
+    const auto mw = stats(wall), mc = stats(cpu);
+    std::printf("maximal product-%d project: 1024 Modbus access records%s\n", dt,
+                dt == 18 ? ", 256 + 256 SNMP objects (bank.bin 59392 bytes)" : " (bank.bin, bank1.bin, bank2.bin)");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
   }
 
   fs::path cli = argc > 1 ? fs::path(argv[1])

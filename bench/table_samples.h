@@ -1,14 +1,16 @@
 #pragma once
 // Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
-// per frame), SNMP access tables of 256 read and 256 write objects, and the J1939 and NMEA 2000
-// receive and send tables of 62 parameter groups each, written through the core as the editors
-// write them.
+// per frame), SNMP access tables of 256 read and 256 write objects, the J1939 and NMEA 2000
+// receive and send tables of 62 parameter groups each, and a Modbus master access table of 512
+// read and 512 write polls, written through the core as the editors write them.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/j1939_frames.h"
+#include "core/tables/modbus_master_access.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
@@ -136,6 +138,47 @@ inline void write_full_nmea_tables(const std::filesystem::path& dir, int device_
   }
   save_table(rec, dir / std::string(nmea_rec_frames_schema().file_name));
   save_table(send, dir / std::string(nmea_send_frames_schema().file_name));
+}
+
+// 512 read and 512 write polls of every object type, inside the default exchange area of 512
+// bytes each way (a project without ParGen.xml on the PROFINET / Modbus master products).
+inline void write_full_modbus_master_access(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel model(modbus_master_access_schema(), TableEnv{device_type, 0, 512, 512});
+  const std::string read_types[] = {std::string(kCoilStatus), std::string(kInputStatus), std::string(kHoldingRegister),
+                                    std::string(kInputRegister)};
+  for (int r = 1; r <= 512; ++r) {
+    const std::string& type = read_types[r % 4];
+    const bool bits = r % 4 < 2;
+    model.set_cell(kModbusRead, r, kMRSlaveId, std::to_string(r % 247 + 1));
+    model.set_cell(kModbusRead, r, kMRType, type);
+    model.set_cell(kModbusRead, r, kMRAddress, std::to_string(100 * r));
+    model.set_cell(kModbusRead, r, kMRNPoint, bits ? "8" : "1");
+    model.set_cell(kModbusRead, r, kMRPollTime, std::to_string(100 + r));
+    model.set_cell(kModbusRead, r, kMRMaxError, "3");
+    model.set_cell(kModbusRead, r, kMRPosition, std::to_string(bits ? r - 1 : std::min(r - 1, 510)));
+    model.set_cell(kModbusRead, r, kMRBit, "0");
+    model.set_cell(kModbusRead, r, kMRSwap, r % 3 ? "N" : "Y");
+    model.set_cell(kModbusRead, r, kMRSwapWord, "N");
+    model.set_cell(kModbusRead, r, kMRFormatSnmp, "Int 2 bytes");
+    model.set_cell(kModbusRead, r, kMRMnemonic, "Read poll " + std::to_string(r));
+    const bool coils = r % 2 == 0;
+    model.set_cell(kModbusWrite, r, kMWSlaveId, std::to_string(r % 248));
+    model.set_cell(kModbusWrite, r, kMWType, std::string(coils ? kCoilStatus : kHoldingRegister));
+    model.set_cell(kModbusWrite, r, kMWAddress, hex_text(static_cast<unsigned>(r)));
+    model.set_cell(kModbusWrite, r, kMWNPoint, coils ? "8" : "1");
+    model.set_cell(kModbusWrite, r, kMWPollTime, r % 5 ? "1000" : "0");
+    model.set_cell(kModbusWrite, r, kMWOnChange, r % 5 ? "N" : "Y");
+    model.set_cell(kModbusWrite, r, kMWMaxError, "0");
+    model.set_cell(kModbusWrite, r, kMWPosition, std::to_string(coils ? r - 1 : std::min(r - 1, 510)));
+    model.set_cell(kModbusWrite, r, kMWBit, "0");
+    model.set_cell(kModbusWrite, r, kMWSwap, "N");
+    model.set_cell(kModbusWrite, r, kMWSwapWord, "N");
+    model.set_cell(kModbusWrite, r, kMWFormatSnmp, "Byte");
+    model.set_cell(kModbusWrite, r, kMWForceF16, r % 7 ? "N" : "Y");
+    model.set_cell(kModbusWrite, r, kMWMnemonic, "Write poll " + std::to_string(r));
+  }
+  save_table(model, dir / std::string(modbus_master_access_schema().file_name));
 }
 
 }  // namespace gs::bench

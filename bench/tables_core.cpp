@@ -1,7 +1,9 @@
 // Core load + check + save of full table files, as the editors do on show and OK: every table of
 // the registry of project files that has a check pass and a full sample (table_samples.h:
 // CAN_Rec_Frames.xml with 500 frames, SNMP_Trap.xml with 256 read and 256 write objects, the
-// J1939 and NMEA 2000 tables with 62 groups each), and CAN_Rec_Info.xml beside the frames.
+// J1939 and NMEA 2000 tables with 62 groups each, ModbusM_SetAccess.xml with 512 read and 512
+// write polls), and CAN_Rec_Info.xml beside the frames. Each table is laid out for the first
+// product of the list that has it.
 //
 //   bench_tables_core [ROUNDS]
 //
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/catalog.h"
 #include "core/app/lang_table.h"
 #include "core/tables/table_registry.h"
 #include "core/util/files.h"
@@ -68,13 +71,14 @@ int main(int argc, char** argv) {
   gs::bench::write_full_snmp_tables(dir, 34);
   gs::bench::write_full_j1939_tables(dir, 6);
   gs::bench::write_full_nmea_tables(dir, 28);
+  gs::bench::write_full_modbus_master_access(dir, 4);
   const gs::app::LangTable texts;
   std::printf("medians of %d rounds; write = atomic replace with fsync, bound by the disk\n", rounds);
 
   // Every described table with a check pass that has a sample: its editor's load, check and save,
   // each once, for a product that has it.
   std::vector<std::string_view> done;
-  for (const int product : {34, 6, 28}) {
+  for (const int product : {34, 6, 28, 4}) {
     const auto files = gs::tables::Set_Files(product, dir);
     for (const auto& row : project_file_rows()) {
       if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;

@@ -12,14 +12,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gs::tables;
   static const gs::app::LangTable texts;
-  // Every table TableModel holds, laid out for a CAN product and for an SNMP product with a dynamic map
-  // (the layout with the most columns). The editors' models live as long as their windows:
+  // Every table TableModel holds, laid out for a CAN product, for an SNMP product with a dynamic map
+  // (the SNMP table's layout with the most columns) and for the Modbus master / SNMP product with
+  // the fixed map (the access table's). The editors' models live as long as their windows:
   // loading clears them each time.
   static std::vector<TableModel> models = [] {
     std::vector<TableModel> m;
     for (const auto& row : project_file_rows())
       if (row.schema && fits_table_model(row.schema()))
-        for (const TableEnv env : {TableEnv{34, 0}, TableEnv{30, 1}}) m.emplace_back(row.schema(), env);
+        for (const TableEnv env : {TableEnv{34, 0}, TableEnv{30, 1}, TableEnv{18, 0}})
+          m.emplace_back(row.schema(), env);
     return m;
   }();
   if (size == 0) return 0;

@@ -47,6 +47,7 @@ class UpdateDeviceTest : public QObject {
   void warnings_ask_before_going_on();
   void project_without_pargen_asks_first();
   void product_without_builder_says_so();
+  void modbus_master_products_go_on_to_the_update_window();
 };
 
 void UpdateDeviceTest::writes_the_banks_then_opens_the_update_window() {
@@ -153,13 +154,41 @@ void UpdateDeviceTest::project_without_pargen_asks_first() {
 }
 
 void UpdateDeviceTest::product_without_builder_says_so() {
-  gs::test::TestSession s(4);
+  gs::test::TestSession s(1);
   open_project(s);
   MessageInterceptor intercept;
   s.main().step_button(Step::CreateBin)->click();
   QCOMPARE(intercept.messages().size(), std::size_t{1});
   QVERIFY(intercept.last().text.find("not built yet") != std::string::npos);
   QVERIFY(!fs::exists(s.state().Project_Dir / "bin" / "bank.bin"));
+}
+
+void UpdateDeviceTest::modbus_master_products_go_on_to_the_update_window() {
+  struct Case {
+    int device_type;
+    std::vector<std::pair<const char*, std::uintmax_t>> banks;
+  };
+  for (const auto& c : std::vector<Case>{{4, {{"bank.bin", 2048 + 32}, {"bank1.bin", 2048}, {"bank2.bin", 32}}},
+                                         {18, {{"bank.bin", 24576 + 2048 + 32}}}}) {
+    gs::test::TestSession s(c.device_type);
+    const auto dir = s.exe_dir() / "PROJECTS" / "Plant";
+    gs::test::write_bytes(dir / "ParGen.xml", "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1></Par_Gen>");
+    gs::test::write_bytes(dir / "ModbusM_SetAccess.xml",
+                          "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" Type=\"Holding Register\" "
+                          "Address=\"0\" NPoint=\"2\" PollTime=\"100\" MaxError=\"0\" Position=\"0\" Bit=\"\" "
+                          "Swap=\"N\" Swap_Word=\"N\" Format_SNMP=\"Byte\" Mnemonic=\"\"/></Modbus_Read>"
+                          "<Modbus_Write/></EtherNetIP_to_Modbus>");
+    s.state().activate_project("Plant");
+    MessageInterceptor intercept;
+    intercept.answer_next(true);  // the project check's findings, if any, are only warnings
+    ModalCloser closer;
+    closer.arm();
+    s.main().step_button(Step::CreateBin)->click();
+    QCoreApplication::processEvents();
+    for (const auto& [name, size] : c.banks) QCOMPARE(fs::file_size(s.state().Project_Dir / "bin" / name), size);
+    for (const auto& m : intercept.messages()) QVERIFY2(m.kind != gs::MessageKind::Error, m.text.c_str());
+    QCOMPARE(closer.seen, QStringLiteral("gs::gui::TFBootTCP"));
+  }
 }
 
 QTEST_MAIN(UpdateDeviceTest)

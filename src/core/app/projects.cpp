@@ -1,5 +1,6 @@
 #include "core/app/projects.h"
 
+#include "core/app/catalog.h"
 #include "core/app/lang_table.h"
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
@@ -68,6 +69,30 @@ int Select_Type(const fs::path& file_pargen) {
   const auto text = util::child_text(doc.root(), "SNMP_MapType");
   if (!text) return 0;
   return util::parse_int_text(*text).value_or(0);
+}
+
+namespace {
+
+// Whether the product's map type is its own choice; nothing when the product fixes it.
+std::optional<int> fixed_map_type(int device_type) {
+  const auto* product = find_product(device_type);
+  if (!product || product->caps.snmp_map == SnmpMap::None) return 0;
+  if (product->caps.snmp_map == SnmpMap::AlwaysDynamic) return 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int snmp_map_type(int device_type, const fs::path& file_pargen) {
+  if (const auto fixed = fixed_map_type(device_type)) return *fixed;
+  return Select_Type(file_pargen);
+}
+
+int snmp_map_type(int device_type, bool pargen_exists, std::optional<std::string_view> map_type_text) {
+  if (const auto fixed = fixed_map_type(device_type)) return *fixed;
+  if (!pargen_exists) return 1;
+  if (!map_type_text) return 0;
+  return util::parse_int_text(*map_type_text).value_or(0);
 }
 
 }  // namespace gs::app

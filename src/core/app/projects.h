@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/message.h"
@@ -42,5 +43,14 @@ std::optional<std::size_t> preselected_project(const std::vector<std::string>& n
 // (0 when missing or not a number, 1 when the file cannot be read). The SNMP steps are enabled
 // when the result is 1.
 int Select_Type(const std::filesystem::path& file_pargen);
+
+// The SNMP map type of a product's project, one rule for the editors, the bank compiler and the
+// updater hand-off, so that firmware and banks agree: 1 is the dynamic map (the SNMP access table
+// describes the objects), anything else the fixed map. A product that always uses the dynamic map
+// gives 1, a product without a map type 0; the others read ParGen.xml as Select_Type does.
+int snmp_map_type(int device_type, const std::filesystem::path& file_pargen);
+// The same rule over a ParGen.xml already read: whether it exists, and the text of SNMP_MapType
+// (nothing when the element is missing).
+int snmp_map_type(int device_type, bool pargen_exists, std::optional<std::string_view> map_type_text);
 
 }  // namespace gs::app

@@ -7,6 +7,7 @@
 #include "core/image/families.h"
 #include "core/image/general_block.h"
 #include "core/image/j1939_nmea_family.h"
+#include "core/image/modbus_records.h"
 #include "core/image/snmp_tables.h"
 
 namespace gs::image {
@@ -260,6 +261,38 @@ void list_pgn(std::ostream& out, std::span<const std::uint8_t> table, bool send,
   out << "  " << unused << " unused records\n";
 }
 
+std::string modbus_flags_text(std::uint64_t flags) {
+  std::string s;
+  auto add = [&s](const char* n) { s += s.empty() ? n : std::string(", ") + n; };
+  if (flags & modbus_rec::On_Change) add("on change");
+  if (flags & modbus_rec::Swap) add("swap");
+  if (flags & modbus_rec::Swap_Word) add("swap word");
+  if (flags & ~std::uint64_t{modbus_rec::On_Change | modbus_rec::Swap | modbus_rec::Swap_Word}) add("other bits");
+  return s.empty() ? "none" : s;
+}
+
+void list_modbus_access(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at) {
+  const std::size_t records = table.size() / Modbus_Record_Size;
+  out << "Modbus access table at " << at << ": " << records << " records\n";
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * Modbus_Record_Size, Modbus_Record_Size);
+    const auto flags = get_number(rec, modbus_rec::Flags);
+    out << "  #" << i + 1 << "  slave " << get_number(rec, modbus_rec::Slave_ID) << "  function "
+        << get_number(rec, modbus_rec::Function) << "  address " << get_number(rec, modbus_rec::Address) << "  points "
+        << get_number(rec, modbus_rec::NPoint) << "  position " << get_number(rec, modbus_rec::Position) << "  bit "
+        << get_number(rec, modbus_rec::Bit) << "  size " << get_number(rec, modbus_rec::Data_Size) << "  poll time "
+        << get_number(rec, modbus_rec::PollTime) << "  max errors " << get_number(rec, modbus_rec::MaxError)
+        << "  format " << get_number(rec, modbus_rec::Format_SNMP) << "  flags " << hex_byte(flags) << " ("
+        << modbus_flags_text(flags) << ")";
+    if (!all_zero(rec.subspan(modbus_rec::Reserved_14.offset, modbus_rec::Reserved_14.size())) ||
+        get_number(rec, modbus_rec::Byte_29))
+      out << "  (unexpected non-zero bytes)";
+    out << "\n";
+  }
+  if (table.size() % Modbus_Record_Size)
+    out << "  " << table.size() % Modbus_Record_Size << " bytes after the last whole record\n";
+}
+
 // The most a section can hold: a table whose size follows the project ends at its capacity.
 std::size_t section_limit(const BankSection& s) {
   if (s.size) return s.size;
@@ -267,6 +300,7 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::FrameTable: return Frame_Table_Capacity * Frame_Record_Size;
     case SectionKind::PgnReceiveTable:
     case SectionKind::PgnSendTable: return PGN_Table_Capacity * PGN_Record_Size;
+    case SectionKind::ModbusAccessTable: return Modbus_Table_Capacity * Modbus_Record_Size;
     case SectionKind::SnmpReadTable:
     case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
     case SectionKind::GeneralBlock:
@@ -330,6 +364,7 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::FrameTable: list_frames(out, part, s.offset); break;
       case SectionKind::PgnReceiveTable: list_pgn(out, part, false, s.offset); break;
       case SectionKind::PgnSendTable: list_pgn(out, part, true, s.offset); break;
+      case SectionKind::ModbusAccessTable: list_modbus_access(out, part, s.offset); break;
     }
   }
   if (bytes.size() > end)

@@ -74,12 +74,15 @@ std::optional<tables::TableFileContent> BuildContext::read_table(const tables::T
 
 std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file, std::size_t row,
                         std::string_view attribute) {
-  if (value)
-    if (const auto number = util::parse_int_text(*value)) return *number;
-  const std::string where = std::string(file) + ", row " + std::to_string(row) + ", attribute " +
-                            std::string(attribute);
-  if (!value) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
-  ctx.stop(where + ": " + util::quoted(*value) + " is not a valid integer value. No bank file was written.");
+  return strict_int(ctx, ValueOrigin{file, attribute, row, {}, value});
+}
+
+std::int32_t strict_int(const BuildContext& ctx, const ValueOrigin& origin) {
+  if (origin.text)
+    if (const auto number = util::parse_int_text(*origin.text)) return *number;
+  const std::string where = origin.describe();
+  if (!origin.text) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
+  ctx.stop(where + ": " + util::quoted(*origin.text) + " is not a valid integer value. No bank file was written.");
 }
 
 std::string file_label(const std::filesystem::path& path) { return path.filename().string(); }

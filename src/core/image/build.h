@@ -94,6 +94,8 @@ class BuildContext {
 // attribute and the bad value.
 std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file, std::size_t row,
                         std::string_view attribute);
+// The same for a value whose origin names it (and the section of a file with several).
+std::int32_t strict_int(const BuildContext& ctx, const ValueOrigin& origin);
 
 // After loading a project file: false when it does not exist; a file that exists but cannot be
 // read, or is not well-formed, stops the build (building around it would drop its contents).

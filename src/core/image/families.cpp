@@ -4,6 +4,7 @@
 
 #include "core/image/can_family.h"
 #include "core/image/j1939_nmea_family.h"
+#include "core/image/modbus_master_family.h"
 
 namespace gs::image {
 
@@ -17,7 +18,8 @@ const std::vector<Family>& family_table() {
       {F::DeviceNetMaster, "DeviceNet master"},
       {F::DeviceNetSlave, "DeviceNet slave"},
       {F::ProfibusSlave, "PROFIBUS slave"},
-      {F::ModbusMaster, "Modbus master"},
+      {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
+       modbus_master_field_name, modbus_master_secret_field},
       {F::ModbusSlave, "Modbus slave"},
       {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
       {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},

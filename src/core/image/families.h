@@ -24,6 +24,7 @@ enum class SectionKind {
   SnmpWriteTable,
   PgnReceiveTable,
   PgnSendTable,
+  ModbusAccessTable
 };
 
 struct BankSection {

@@ -58,8 +58,11 @@ constexpr std::size_t SNMP_Table_Capacity = 256;
 
 constexpr std::size_t PGN_Record_Size = 32;
 constexpr std::size_t PGN_Table_Capacity = 512;
+constexpr std::size_t Modbus_Record_Size = 32;
+constexpr std::size_t Modbus_Table_Capacity = 1024;
 
 using FrameTable = FixedTable<Frame_Record_Size, Frame_Table_Capacity>;
+using ModbusTable = FixedTable<Modbus_Record_Size, Modbus_Table_Capacity>;
 using SnmpTable = FixedTable<SNMP_Record_Size, SNMP_Table_Capacity>;
 using PgnTable = FixedTable<PGN_Record_Size, PGN_Table_Capacity>;
 
@@ -72,6 +75,7 @@ struct ParameterImage {
   Block general{};         // General_Block, byte for byte
   Block second_general{};  // Second_General_Block (bank3.bin of DeviceType 0)
   FrameTable Frame_Table;
+  ModbusTable Modbus_Access_Table;  // the Modbus master's polls, read rows then write rows
   SnmpTable SNMP_Read_Table;
   SnmpTable SNMP_Write_Table;
   PgnTable PGN_Receive_Table;  // J1939 and NMEA 2000 parameter groups

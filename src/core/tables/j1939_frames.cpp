@@ -13,7 +13,8 @@ namespace {
 const PerProduct<std::string_view> kJ1939Version{
     "SW_VERSION = 1.000", {{{6}, "SW_VERSION = 1.205"}, {{14}, "SW_VERSION = 1.100"}, {{32}, "SW_VERSION = 1.000"}}};
 
-bool never_shown(const TableEnv&) { return false; }
+// A column kept only to read older files: never shown, never written.
+bool never_present(int) { return false; }
 
 // A send file of an older version names the send mode in T_Type; such a row loads with that mode
 // ticked and Request cleared, whatever its newer flag attributes say. An empty data length loads
@@ -114,7 +115,7 @@ const TableSchema& j1939_send_frames_schema() {
                   tick_column("On_Timer", 632, 70),
                   number_column("SendTimer", 620),
                   mnemonic_column(621),
-                  {.attribute = "T_Type", .shown = never_shown, .saved = false},
+                  {.attribute = "T_Type", .present = never_present},
               },
       }},
       .version = kJ1939Version,

@@ -23,6 +23,13 @@ std::optional<Message> check_grid_table_file(const ProjectFileRow& row, const ap
                               context.texts);
 }
 
+std::optional<Message> check_modbus_master_access_file(const ProjectFileRow& row,
+                                                       const app::FileCheckContext& context) {
+  // The customer edition 2004 has the file but no Set Access step: nothing checks it there.
+  if (!context.product.has_step(app::Step::ModM_SetAccess)) return std::nullopt;
+  return check_grid_table_file(row, context);
+}
+
 std::optional<Message> check_can_rec_info_file(const ProjectFileRow&, const app::FileCheckContext& context) {
   const int device_type = context.product.device_type;
   const auto info = load_frame_info(InfoSide::Receive,

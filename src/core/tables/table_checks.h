@@ -25,6 +25,8 @@ struct ProjectFileRow;
 // A grid table's file: its row's schema laid out for the row's environment, then the schema's
 // check pass.
 std::optional<Message> check_grid_table_file(const ProjectFileRow& row, const app::FileCheckContext& context);
+// ModbusM_SetAccess.xml on the products whose main window has its editor (not on 2004).
+std::optional<Message> check_modbus_master_access_file(const ProjectFileRow& row, const app::FileCheckContext& context);
 // CAN_Rec_Info.xml beside the project's CAN_Rec_Frames.xml: positions owned twice (Controlla_dati).
 std::optional<Message> check_can_rec_info_file(const ProjectFileRow& row, const app::FileCheckContext& context);
 

@@ -1,14 +1,45 @@
 #include "core/tables/table_env.h"
 
+#include <algorithm>
+
+#include "core/app/catalog.h"
 #include "core/app/projects.h"
+#include "core/util/int_text.h"
+#include "core/util/xml.h"
 
 namespace gs::tables {
+
+namespace {
+
+// The PROFINET / Modbus master products take their exchange sizes from ParGen.xml.
+bool exchange_sizes_from_pargen(int device_type) {
+  const auto* product = app::find_product(device_type);
+  return product && product->caps.family == app::FamilyId::ModbusMaster && !product->caps.snmp_agent;
+}
+
+int exchange_size(const util::XmlDocument* pargen, const char* key) {
+  constexpr int kDefault = 512;
+  if (!pargen) return kDefault;
+  const auto text = util::child_text(pargen->root(), key);
+  if (!text) return kDefault;
+  return std::min(util::parse_int_text(*text).value_or(kDefault), kMaxExchangeSize);
+}
+
+}  // namespace
 
 TableEnv read_table_env(int device_type, const std::filesystem::path& file_pargen) {
   TableEnv env;
   env.device_type = device_type;
-  // The main window's Select_Type reads the same element by the same rule.
-  env.snmp_map_type = app::Select_Type(file_pargen);
+  env.snmp_map_type = app::snmp_map_type(device_type, file_pargen);
+  if (exchange_sizes_from_pargen(device_type)) {
+    util::XmlDocument doc;
+    std::error_code ec;
+    const bool loaded = !file_pargen.empty() && std::filesystem::exists(file_pargen, ec) &&
+                        doc.load_file(file_pargen).ok();
+    // The gateway's outputs are what it reads from the slaves, and its inputs what it writes.
+    env.nbyte_in = exchange_size(loaded ? &doc : nullptr, "MODBUS_MASTER_NB_OUT");
+    env.nbyte_out = exchange_size(loaded ? &doc : nullptr, "MODBUS_MASTER_NB_IN");
+  }
   return env;
 }
 

@@ -7,8 +7,15 @@
 
 namespace gs::tables {
 
-// SNMP_MapType: 1 when ParGen.xml does not exist or cannot be read, 0 when the element is missing
-// or not a number, else its value.
+// SNMP_MapType by the one map-type rule (app::snmp_map_type). The Modbus master's exchange sizes:
+// on the PROFINET / Modbus master products the read positions span MODBUS_MASTER_NB_OUT bytes and
+// the write positions MODBUS_MASTER_NB_IN bytes (512 when ParGen.xml, the element or its number is
+// missing); the Modbus master / SNMP products have 1024 bytes each way.
 TableEnv read_table_env(int device_type, const std::filesystem::path& file_pargen);
+
+// The largest exchange size an editor lays out: a position is a 16-bit field of the gateway's
+// access record, so a larger size from a hand-edited ParGen.xml cannot be used anyway, and would
+// only make a position list of millions of entries.
+inline constexpr int kMaxExchangeSize = 65536;
 
 }  // namespace gs::tables

@@ -211,7 +211,7 @@ util::XmlDocument build_table_document(const TableSchema& schema, int device_typ
     for (const auto& cells : rows[s]) {
       auto row = holder.append_child(row_element.c_str());
       for (std::size_t c = 0; c < section.columns.size(); ++c)
-        if (section.columns[c].saved)
+        if (column_present(section.columns[c], device_type))
           row.append_attribute(std::string(section.columns[c].attribute).c_str())
               .set_value(c < cells.size() ? cells[c].c_str() : "");
     }

@@ -9,7 +9,9 @@ TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : schema_
   for (const auto& section : schema.sections) {
     const auto n = section.columns.size();
     std::vector<bool> shown(n);
-    for (std::size_t i = 0; i < n; ++i) shown[i] = !section.columns[i].shown || section.columns[i].shown(env);
+    for (std::size_t i = 0; i < n; ++i)
+      shown[i] = column_present(section.columns[i], env.device_type) &&
+                 (!section.columns[i].shown || section.columns[i].shown(env));
 
     // Visible columns first, in file order, then the hidden ones: the grid helpers' layout.
     std::vector<util::GridColumn> grid_columns;

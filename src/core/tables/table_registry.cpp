@@ -9,6 +9,7 @@
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/j1939_frames.h"
+#include "core/tables/modbus_master_access.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_checks.h"
@@ -56,8 +57,10 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .families = kDeviceNetMaster},
       {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .families = kDeviceNetMaster},
       {.member = &ProjectFiles::File_ModbusM_SetAccess,
-       .file_name = "ModbusM_SetAccess.xml",
-       .families = kModbusMaster},
+       .schema = &modbus_master_access_schema,
+       .families = kModbusMaster,
+       .env = &pargen_env,
+       .check = &check_modbus_master_access_file},
       {.member = &ProjectFiles::File_J1939_Rec_Frames,
        .schema = &j1939_rec_frames_schema,
        .families = kJ1939,

@@ -56,7 +56,7 @@ app::ProjectFiles Set_Files(int device_type, const std::filesystem::path& projec
 std::vector<std::string_view> project_file_names(int device_type);
 
 // The environment every described table's grids take from the project's ParGen.xml
-// (SNMP_MapType): what the editors read at every show.
+// (SNMP_MapType, the Modbus master's exchange sizes): what the editors read at every show.
 TableEnv pargen_env(int device_type, const app::ProjectFiles& files);
 
 }  // namespace gs::tables

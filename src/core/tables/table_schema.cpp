@@ -52,6 +52,14 @@ const std::vector<std::string>& ItemList::list() const {
   return shared_->items;
 }
 
+ItemList column_items(const ColumnSchema& column, const TableEnv& env) {
+  return column.items_rule ? column.items_rule(env) : column.items;
+}
+
+bool column_present(const ColumnSchema& column, int device_type) {
+  return !column.present || column.present(device_type);
+}
+
 Message row_error(const app::LangTable& texts, int error_row_index, int row, int rule_index) {
   return Message{rule_index, texts.text(error_row_index) + std::to_string(row) + texts.text(rule_index),
                  MessageKind::Error};

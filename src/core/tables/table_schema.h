@@ -41,16 +41,27 @@ struct PerProduct {
 struct TableEnv {
   int device_type = 34;
   int snmp_map_type = 0;  // SNMP_MapType as the SNMP editors read it (1: dynamic map)
+  // The Modbus master's exchange area as its access editor reads it: NByte_IN bytes for the read
+  // positions, NByte_OUT for the write positions.
+  int nbyte_in = 1024;
+  int nbyte_out = 1024;
 };
 
 // Visibility and width rules are plain functions of the environment; no rule means "always shown"
 // and "the column's own width".
 using ShownRule = bool (*)(const TableEnv&);
 using WidthRule = int (*)(const TableEnv&);
+// Whether a product's file has the column's attribute at all (nullptr: every product). A column a
+// product does not have is never shown and never written for it.
+using PresentRule = bool (*)(int device_type);
 
 // The entries of a combo column in list order, shared by every copy of a description. A list of
 // numbers is made only when it is first asked for: reading and checking a table never need it,
 // and a position column lists 1024 of them.
+class ItemList;
+// Combo entries that follow the environment (a position list as long as the exchange area).
+using ItemsRule = ItemList (*)(const TableEnv&);
+
 class ItemList {
  public:
   ItemList() = default;
@@ -83,8 +94,14 @@ struct ColumnSchema {
   int width = 80;                  // default width in pixels
   ShownRule shown = nullptr;       // nullptr: shown for every product
   WidthRule width_rule = nullptr;  // nullptr: `width`
-  bool saved = true;               // false: read from older files only, never written (keep it hidden)
+  PresentRule present = nullptr;   // nullptr: every product's file has the attribute
+  ItemsRule items_rule = nullptr;  // nullptr: `items`
 };
+
+// The combo entries of a column in an environment.
+ItemList column_items(const ColumnSchema& column, const TableEnv& env);
+// Whether the product's file has the column's attribute.
+bool column_present(const ColumnSchema& column, int device_type);
 
 struct SectionSchema {
   std::string_view name;                 // section element under the root; empty: rows under the root

@@ -243,11 +243,9 @@ fs::path updater_path(const fs::path& exe_dir, const app::CatalogEntry& product)
 }
 
 int Get_Map_Type_QAS(int device_type, const fs::path& file_pargen) {
-  const auto* product = app::find_product(device_type);
-  if (product && product->caps.snmp_map == app::SnmpMap::AlwaysDynamic) return 1;
-  // The same reading as the main window's Select_Type, so the firmware chosen here always matches
-  // the SNMP steps the window offered.
-  return app::Select_Type(file_pargen);
+  // The one map-type rule: the firmware chosen here matches the SNMP steps the main window offered
+  // and the banks the compiler built.
+  return app::snmp_map_type(device_type, file_pargen);
 }
 
 FlasherParameters flasher_parameters(const UpdateRequest& request) {

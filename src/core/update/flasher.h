@@ -50,9 +50,10 @@ std::filesystem::path updater_path(const std::filesystem::path& exe_dir, const a
 // A Windows program name turned into this platform's name ("Net_Flasher.exe" -> "Net_Flasher").
 std::string platform_program_name(std::string_view windows_name);
 
-// Map type for the "_FixMap" firmware choice: 1 for the products whose map is always the dynamic
-// one (the catalogue's SnmpMap::AlwaysDynamic) and when ParGen.xml is missing or
-// cannot be read; otherwise the integer text of SNMP_MapType (0 when missing or not a number).
+// Map type for the "_FixMap" firmware choice (app::snmp_map_type): 1 for the products whose map is
+// always the dynamic one (the catalogue's SnmpMap::AlwaysDynamic) and when ParGen.xml is missing
+// or cannot be read; otherwise the integer text of SNMP_MapType (0 when missing or not a number);
+// 0 for a product without a map type.
 int Get_Map_Type_QAS(int device_type, const std::filesystem::path& file_pargen);
 
 // One write job of Net_Flasher.xml: the twenty children of an "Operation", in file order.

@@ -12,6 +12,7 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/update/boot_tcp_window.h"
@@ -19,6 +20,20 @@
 namespace gs::gui {
 
 using app::Step;
+
+namespace {
+
+// "Set Access" opens the Modbus master access editor; the Modbus TCP master products have an
+// editor of their own, not built yet.
+void open_modbus_master_access(StepRun& run) {
+  if (run.context.state.product->set_access_is_modbus_tcp() || !run.window) {
+    show_message(run.parent(), step_not_available_message());
+    return;
+  }
+  run.window->exec();
+}
+
+}  // namespace
 
 const std::vector<StepWindowEntry>& step_windows() {
   // Creation order: New and Open Configuration, About, Set Communication, the update window, the
@@ -39,6 +54,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFTransmitNMEA", create_window<TFTransmitNMEA>, {Step::NMEA_Send_Frame}, {}},
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
       {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
+      {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_master_access},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},

@@ -84,6 +84,13 @@ QPushButton* make_button(QWidget* parent, const char* name) {
   return b;
 }
 
+QStringList to_qstrings(const tables::ItemList& list) {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(list.size()));
+  for (const auto& item : list) items << to_qstring(item);
+  return items;
+}
+
 }  // namespace
 
 TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup setup)
@@ -91,15 +98,11 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
   resize(setup_.width, setup_.height);
   const auto& sections = schema().sections;
 
-  // Combo entries do not change with the product: built once.
+  // Combo entries that do not follow the environment are built once; the others at every show.
   for (const auto& section : sections) {
     std::vector<QStringList> lists;
-    for (const auto& column : section.columns) {
-      QStringList items;
-      items.reserve(static_cast<qsizetype>(column.items.size()));
-      for (const auto& item : column.items) items << to_qstring(item);
-      lists.push_back(std::move(items));
-    }
+    for (const auto& column : section.columns)
+      lists.push_back(column.items_rule ? QStringList() : to_qstrings(column.items));
     items_.push_back(std::move(lists));
   }
 
@@ -217,7 +220,8 @@ std::vector<GridColumnView> TableEditorWindow::column_views(int s) const {
     view.title = titles[g - 1];
     view.hint = hints[g - 1];
     view.max_length = column.max_length;
-    view.items = items_[static_cast<std::size_t>(s)][static_cast<std::size_t>(c - 1)];
+    view.items = column.items_rule ? to_qstrings(tables::column_items(column, model_->env()))
+                                   : items_[static_cast<std::size_t>(s)][static_cast<std::size_t>(c - 1)];
     view.width = column.width_rule ? column.width_rule(model_->env()) : column.width;
     views.push_back(std::move(view));
   }

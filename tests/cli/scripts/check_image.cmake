@@ -57,13 +57,81 @@ elseif(CASE STREQUAL "strict")
   expect_in("${err}" "CAN_Send_Frames.xml, row 2, attribute Timer_Send: \"1OO\" is not a valid integer value")
 
 elseif(CASE STREQUAL "not_built")
-  run_cli(out rc err build ${P} --device-type 4)
+  run_cli(out rc err build ${P} --device-type 1)
   if(NOT rc EQUAL 2)
     fail("a family not built yet must exit 2, not ${rc}")
   endif()
   expect_in("${err}" "not built yet")
   if(EXISTS ${P}/bin)
     fail("bin was created for a product that builds nothing")
+  endif()
+
+elseif(CASE STREQUAL "modbus_master")
+  # The PROFINET / Modbus master product: both processors' banks, listed back.
+  file(WRITE ${P}/ModbusM_SetAccess.xml
+    "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"7\" Type=\"Coil Status\" Address=\"16\" NPoint=\"12\" "
+    "PollTime=\"250\" MaxError=\"3\" Position=\"4\" Bit=\"2\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"\"/>"
+    "</Modbus_Read><Modbus_Write><row Slave_ID=\"0\" Type=\"Holding Register\" Address=\"100\" NPoint=\"1\" "
+    "PollTime=\"0\" OnChange=\"Y\" MaxError=\"0\" Position=\"0\" Bit=\"\" Swap=\"N\" Swap_Word=\"N\" "
+    "Force_F16=\"N\" Mnemonic=\"\"/></Modbus_Write></EtherNetIP_to_Modbus>")
+  run_cli(out rc err build ${P} --device-type 4)
+  if(NOT rc EQUAL 0)
+    fail("build failed (${rc}): ${err}")
+  endif()
+  if(NOT out STREQUAL "bank.bin 2112 bytes\nbank1.bin 2048 bytes\nbank2.bin 64 bytes\n")
+    fail("unexpected build output:\n${out}")
+  endif()
+  run_cli(out rc err dump-bank ${P}/bin/bank.bin --device-type 4)
+  if(NOT rc EQUAL 0)
+    fail("dump-bank bank.bin failed: ${err}")
+  endif()
+  foreach(p "bank.bin: 2112 bytes, DeviceType 4 (Modbus master family)" "number of access records" " ok\n"
+            "Modbus access table at 2048: 2 records"
+            "#1  slave 7  function 1  address 16  points 12  position 4  bit 2  size 2  poll time 250"
+            "#2  slave 0  function 6  address 100  points 1  position 0  bit 0  size 2  poll time 0  max errors 0  format 0  flags 0x01 (on change)")
+    expect_in("${out}" "${p}")
+  endforeach()
+  run_cli(out rc err dump-bank ${P}/bin/bank1.bin --device-type 4)
+  expect_in("${out}" "Second general block at 0")
+  run_cli(out rc err dump-bank ${P}/bin/bank2.bin --device-type 4)
+  expect_in("${out}" "Modbus access table at 0: 2 records")
+
+elseif(CASE STREQUAL "modbus_strict")
+  # A strict value that is not a number: a message, exit 1, bin exactly as before (and not created
+  # when it was absent).
+  file(WRITE ${P}/ModbusM_SetAccess.xml
+    "<EtherNetIP_to_Modbus><Modbus_Read/><Modbus_Write><row Slave_ID=\"1\" Type=\"Holding Register\" "
+    "Address=\"1\" NPoint=\"2\" PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"\" "
+    "Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"\"/><row Slave_ID=\"2\" Type=\"Coil Status\" "
+    "Address=\"1\" NPoint=\"2\" PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"x\" "
+    "Swap=\"N\" Swap_Word=\"N\" Force_F16=\"N\" Mnemonic=\"\"/></Modbus_Write></EtherNetIP_to_Modbus>")
+  foreach(dt 25 18)
+    run_cli(out rc err build ${P} --device-type ${dt})
+    if(NOT rc EQUAL 1)
+      fail("a strict conversion error must exit 1, not ${rc}")
+    endif()
+    expect_in("${err}" "ModbusM_SetAccess.xml, Modbus_Write row 2, attribute Bit: \"x\" is not a valid integer value")
+    if(NOT out STREQUAL "")
+      fail("nothing may be reported as written:\n${out}")
+    endif()
+    if(EXISTS ${P}/bin)
+      fail("bin was created by a build that stopped")
+    endif()
+  endforeach()
+  replace_in(${P}/ModbusM_SetAccess.xml "Bit=\"x\"" "Bit=\"1\"")
+  run_cli(out rc err build ${P} --device-type 25)
+  if(NOT rc EQUAL 0)
+    fail("the mended project must build (${rc}): ${err}")
+  endif()
+  folder_state(${P}/bin before)
+  replace_in(${P}/ModbusM_SetAccess.xml "Bit=\"1\"" "Bit=\"\"")
+  run_cli(out rc err build ${P} --device-type 25)
+  if(NOT rc EQUAL 1)
+    fail("a strict conversion error must exit 1, not ${rc}")
+  endif()
+  folder_state(${P}/bin after)
+  if(NOT before STREQUAL after)
+    fail("bin changed:\n${before}\n${after}")
   endif()
 
 elseif(CASE STREQUAL "bad_bin")

@@ -1,0 +1,66 @@
+#pragma once
+// The Modbus access record (32 bytes) that the Modbus master gateways poll their slaves by, shared
+// by the Modbus master builder and the Modbus TCP master builder: its layout, the function code a
+// row's Type gives, and the writer of one record from a row of an access table.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/image/layout.h"
+#include "core/image/param_image.h"
+#include "core/tables/table_file.h"
+
+namespace gs::image {
+
+class BuildContext;
+
+namespace modbus_rec {
+using K = FieldKind;
+inline constexpr FieldDef Position{0, 2, K::Number, "position"};  // first byte in the exchange area
+inline constexpr FieldDef Bit{2, 2, K::Number, "start bit", 0, 1, 7};
+inline constexpr FieldDef PollTime{4, 4, K::Number, "poll time (ms)"};
+inline constexpr FieldDef Slave_ID{8, 1, K::Number, "slave ID"};
+inline constexpr FieldDef Function{9, 1, K::Number, "Modbus function"};
+inline constexpr FieldDef Address{10, 2, K::Number, "first Modbus address"};
+inline constexpr FieldDef NPoint{12, 2, K::Number, "number of points"};
+inline constexpr FieldDef Reserved_14{14, 10, K::Reserved, "reserved"};
+inline constexpr FieldDef MaxError{24, 4, K::Number, "maximum errors"};
+inline constexpr FieldDef Format_SNMP{28, 1, K::Number, "SNMP format code"};
+inline constexpr FieldDef Byte_29{29, 1, K::Number, ""};
+inline constexpr FieldDef Data_Size{30, 1, K::Number, "data size (bytes)"};
+inline constexpr FieldDef Flags{31, 1, K::Number, "flags"};
+
+inline constexpr std::uint8_t On_Change = 0x01;
+inline constexpr std::uint8_t Swap = 0x04;
+inline constexpr std::uint8_t Swap_Word = 0x08;
+}  // namespace modbus_rec
+
+// The Modbus function of a read row from its Type (trimmed, letter case ignored): "Coil Status" 1,
+// "Input Status" 2, "Holding Register" 3, anything else 4.
+std::uint8_t modbus_read_function(std::string_view type);
+// The function of a write row: "Coil Status" 5 for one point, else 15; any other Type 6 for one
+// point, else 16; Force_F16 "Y" (any case) turns 5 into 15 and 6 into 16.
+std::uint8_t modbus_write_function(std::string_view type, std::int64_t npoint, bool force_f16);
+// Functions that move bits (coils and inputs): the record's start bit and a size in bytes of bits.
+bool modbus_bit_function(std::uint8_t function);
+// The record's data size: (NPoint + 7) div 8 bytes of bits, else two bytes per register of the
+// low 8 bits of NPoint, kept to 8 bits.
+std::uint8_t modbus_data_size(std::uint8_t function, std::int64_t npoint);
+
+// Which page of an access table a row comes from, for the record and the messages.
+struct AccessRowPlace {
+  std::string_view file;     // "ModbusM_SetAccess.xml"
+  std::string_view section;  // "Modbus_Read", "Modbus_Write"
+  std::size_t row;           // from 1 within the section
+  bool write;                // a row of the write page
+};
+
+// One access record from a row. Slave_ID, Address, NPoint, Position, PollTime, MaxError and, where
+// the function uses it, Bit are converted strictly (a missing or non-numeric value stops the
+// build); a register row's Bit is not read, since the editor does not check it there. Flags are
+// set for "Y" in any case; `store_format` puts the Format_SNMP code at offset 28 (the fixed map).
+void put_modbus_access_record(BuildContext& ctx, std::span<std::uint8_t> record, const tables::TableRow& row,
+                              const AccessRowPlace& place, bool store_format);
+
+}  // namespace gs::image
