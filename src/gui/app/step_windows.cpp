@@ -13,6 +13,7 @@
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/snmp_trap_window.h"
+#include "gui/update/advance_functions_window.h"
 #include "gui/update/boot_tcp_window.h"
 
 namespace gs::gui {
@@ -35,6 +36,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
+      {"TFAdvanceFunctions", create_window<TFAdvanceFunctions>, {}, {}},  // opened from Software Options
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
