@@ -106,7 +106,10 @@ TFAdvanceFunctions::TFAdvanceFunctions(WindowContext& context) : AppWindow(conte
 
   PC_Pages = new QTabWidget(this);
   PC_Pages->setObjectName("PC_Pages");
-  PC_Pages->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
+  PC_Pages->setGeometry(2, kPagesTop, kClientWidth - 4, kPagesHeight);
+  // The four page titles side by side in the window's width, none hidden behind scroll arrows.
+  PC_Pages->setUsesScrollButtons(false);
+  PC_Pages->setStyleSheet("QTabBar::tab { padding: 4px 3px; font-size: 10px; }");
 
   // Poll status.
   TS_Status = new QWidget;
@@ -268,8 +271,11 @@ void TFAdvanceFunctions::showEvent(QShowEvent* event) {
     const QString text = static_cast<std::size_t>(row) < descriptions.size() ? to_qstring(descriptions[row])
                                                                              : QString();
     set_write_status(row, false);
-    ACG->item(row, kStatusDescription)->setText(text);
-    ACG2->item(row, kErrorDescription)->setText(text);
+    // The column is narrower than most descriptions: the whole text is the cell's hint.
+    for (auto* item : {ACG->item(row, kStatusDescription), ACG2->item(row, kErrorDescription)}) {
+      item->setText(text);
+      item->setToolTip(text);
+    }
   }
   open_socket();
 }
