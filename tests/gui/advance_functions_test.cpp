@@ -82,6 +82,7 @@ class AdvanceFunctionsTest : public QObject {
   void slave_and_poll_ranges_send_nothing();
   void answers_from_another_address_are_ignored_and_said_so();
   void values_are_cleared_on_show_and_at_a_new_request();
+  void socket_failures_are_shown();
 };
 
 void AdvanceFunctionsTest::opened_from_software_options_with_the_project() {
@@ -255,6 +256,43 @@ void AdvanceFunctionsTest::values_are_cleared_on_show_and_at_a_new_request() {
   QCOMPARE(read_errors(w, 0), QString());
   QTRY_VERIFY(w->L_Answer->text().startsWith("No answer from 127.0.0.1:"));
   QCOMPARE(read_errors(w, 0), QString());
+  w->hide();
+}
+
+void AdvanceFunctionsTest::socket_failures_are_shown() {
+  auto s = session_with_project();
+  Gateway gateway;
+  QVERIFY(gateway.server);
+  std::string error;
+  auto holder = gs::update::DiagSocket::open(0, error);
+  QVERIFY(holder);
+  MessageInterceptor intercept;
+  auto* w = s->window<TFAdvanceFunctions>("TFAdvanceFunctions");
+  w->device_port = gateway.server->port();
+  w->local_port = holder->local_port();  // taken
+  w->show();
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  const std::string busy = "cannot open UDP port " + std::to_string(holder->local_port());
+  QVERIFY(intercept.last().text.find(busy) != std::string::npos);
+  // Each request tries the port again and says why nothing was sent.
+  w->Btn_Read_Status->click();
+  QCOMPARE(intercept.messages().size(), std::size_t{2});
+  QVERIFY(w->L_Answer->text().contains(QString::fromStdString(busy)));
+  QVERIFY(!w->waiting_for_answer());
+  w->hide();
+
+  // Port free again; an address that does not resolve.
+  holder.reset();
+  intercept.clear();
+  w->local_port = 0;
+  w->show();
+  QVERIFY(intercept.messages().empty());
+  w->E_IP_Address->setText("no-such-host.invalid");
+  w->Btn_Read_Errors->click();
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QVERIFY(intercept.last().text.find("no-such-host.invalid") != std::string::npos);
+  QVERIFY(!w->waiting_for_answer());
+  QVERIFY(gateway.received().empty());
   w->hide();
 }
 

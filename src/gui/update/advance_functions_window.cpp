@@ -277,7 +277,7 @@ void TFAdvanceFunctions::showEvent(QShowEvent* event) {
       item->setToolTip(text);
     }
   }
-  open_socket();
+  if (const auto error = open_socket(); !error.empty()) show_failure(error);
 }
 
 void TFAdvanceFunctions::hideEvent(QHideEvent* event) {
@@ -287,17 +287,19 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event) {
   AppWindow::hideEvent(event);
 }
 
-void TFAdvanceFunctions::open_socket() {
+std::string TFAdvanceFunctions::open_socket() {
   close_socket();
   std::string error;
   socket_ = update::DiagSocket::open(local_port, error);
-  if (!socket_) {
-    L_Answer->setText(to_qstring(error));
-    show_message(this, Message{-1, error, MessageKind::Error});
-    return;
-  }
+  if (!socket_) return error;
   notifier_ = new QSocketNotifier(static_cast<qintptr>(socket_->native_handle()), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TFAdvanceFunctions::datagrams_arrived);
+  return {};
+}
+
+void TFAdvanceFunctions::show_failure(const std::string& reason) {
+  L_Answer->setText(to_qstring(reason));
+  show_message(this, Message{-1, reason, MessageKind::Error});
 }
 
 void TFAdvanceFunctions::close_socket() {
@@ -312,13 +314,12 @@ bool TFAdvanceFunctions::send_request(const update::DiagBytes& datagram, std::op
     expected_.reset();
     answer_timer_->stop();
   }
-  std::string error = "the UDP port cannot be opened";
+  // A port that could not be opened on show is tried again.
+  std::string error = socket_ ? std::string() : open_socket();
   std::optional<update::DiagPeer> peer;
-  if (!socket_) open_socket();
   if (socket_) peer = socket_->send(to_std(E_IP_Address->text()), device_port, datagram, error);
   if (!peer) {
-    L_Answer->setText(to_qstring(error));
-    show_message(this, Message{-1, error, MessageKind::Error});
+    show_failure(error);
     return false;
   }
   if (read) {

@@ -96,8 +96,11 @@ class TFAdvanceFunctions : public AppWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void open_socket();
+  // Opens the socket on `local_port`; the reason when it cannot be opened.
+  std::string open_socket();
   void close_socket();
+  // A request that could not be sent: a message box, and the reason under the pages.
+  void show_failure(const std::string& reason);
   // Sends a request; for a read, waits for its answer. False (and the reason shown) when the
   // datagram could not be sent.
   bool send_request(const update::DiagBytes& datagram, std::optional<update::DiagCode> read);
