@@ -83,6 +83,7 @@ class AdvanceFunctionsTest : public QObject {
   void answers_from_another_address_are_ignored_and_said_so();
   void values_are_cleared_on_show_and_at_a_new_request();
   void socket_failures_are_shown();
+  void ports_from_the_environment();
 };
 
 void AdvanceFunctionsTest::opened_from_software_options_with_the_project() {
@@ -294,6 +295,27 @@ void AdvanceFunctionsTest::socket_failures_are_shown() {
   QVERIFY(!w->waiting_for_answer());
   QVERIFY(gateway.received().empty());
   w->hide();
+}
+
+// A stand-in gateway on the same machine cannot share port 5000 with the window.
+void AdvanceFunctionsTest::ports_from_the_environment() {
+  struct Case {
+    const char* device;
+    const char* local;
+    int device_port, local_port;
+  };
+  for (const Case& c : {Case{"5001", "0", 5001, 0}, Case{"0", "65536", 5000, 5000}, Case{"x", "", 5000, 5000}}) {
+    qputenv("GATESMITH_DIAG_PORT", c.device);
+    qputenv("GATESMITH_DIAG_LOCAL_PORT", c.local);
+    gs::test::TestSession s(4);
+    auto* w = s.window<TFAdvanceFunctions>("TFAdvanceFunctions");
+    QCOMPARE(int(w->device_port), c.device_port);
+    QCOMPARE(int(w->local_port), c.local_port);
+  }
+  qunsetenv("GATESMITH_DIAG_PORT");
+  qunsetenv("GATESMITH_DIAG_LOCAL_PORT");
+  gs::test::TestSession s(4);
+  QCOMPARE(int(s.window<TFAdvanceFunctions>("TFAdvanceFunctions")->local_port), 5000);
 }
 
 QTEST_MAIN(AdvanceFunctionsTest)

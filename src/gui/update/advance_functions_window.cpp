@@ -15,6 +15,7 @@
 
 #include "core/update/diag_project.h"
 #include "core/update/diag_protocol.h"
+#include "core/util/strings.h"
 #include "gui/app/message_helper.h"
 #include "gui/widgets/title_panel.h"
 
@@ -81,6 +82,15 @@ QTableWidget* make_grid(QWidget* parent, const char* name, int columns) {
   grid->setColumnWidth(0, 50);
   grid->setColumnWidth(1, 95);
   return grid;
+}
+
+// A port from the environment, or `fallback` when the variable is not set or holds no port in
+// `lowest`..65535.
+std::uint16_t port_from_environment(const char* name, int lowest, std::uint16_t fallback) {
+  if (!qEnvironmentVariableIsSet(name)) return fallback;
+  const auto value = util::parse_decimal(qEnvironmentVariable(name).toStdString());
+  if (!value || *value < lowest || *value > 65535) return fallback;
+  return static_cast<std::uint16_t>(*value);
 }
 
 QComboBox* make_choice(QWidget* parent, const char* name, int x, int y) {
@@ -194,6 +204,11 @@ TFAdvanceFunctions::TFAdvanceFunctions(WindowContext& context) : AppWindow(conte
   answer_timer_ = new QTimer(this);
   answer_timer_->setSingleShot(true);
   connect(answer_timer_, &QTimer::timeout, this, &TFAdvanceFunctions::answer_timed_out);
+
+  // The gateway and this window both use port 5000, so a stand-in gateway on the same machine
+  // needs other ports; the environment may give them (tools/diag-gateway, README).
+  device_port = port_from_environment("GATESMITH_DIAG_PORT", 1, update::kDiagPort);
+  local_port = port_from_environment("GATESMITH_DIAG_LOCAL_PORT", 0, update::kDiagPort);
 
   E_B5_IDSlave->setText(QStringLiteral("1"));
   E_B6_NumPoll->setText(QStringLiteral("1"));

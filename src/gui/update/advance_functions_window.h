@@ -70,8 +70,9 @@ class TFAdvanceFunctions : public AppWindow {
   QLabel* L_Answer = nullptr;
   QPushButton* Btn_Exit = nullptr;
 
-  // The gateway's port, the local port (0: any free one) and how long a read waits; tests on
-  // loopback change them before the window is shown.
+  // The gateway's port, the local port (0: any free one) and how long a read waits: 5000, 5000
+  // and 2000 ms, the ports taken from GATESMITH_DIAG_PORT and GATESMITH_DIAG_LOCAL_PORT when set
+  // (a stand-in gateway on the same machine); tests on loopback change them before showing.
   std::uint16_t device_port = update::kDiagPort;
   std::uint16_t local_port = update::kDiagPort;
   int answer_timeout_ms = update::kDiagDefaultTimeoutMs;
