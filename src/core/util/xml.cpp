@@ -103,4 +103,11 @@ pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std:
   return element;
 }
 
+std::vector<pugi::xml_node> child_elements(pugi::xml_node parent) {
+  std::vector<pugi::xml_node> elements;
+  for (auto child : parent.children())
+    if (child.type() == pugi::node_element) elements.push_back(child);
+  return elements;
+}
+
 }  // namespace gs::util

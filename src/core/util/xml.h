@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -68,6 +69,9 @@ inline bool is_element(XmlNode node) { return node.type() == pugi::node_element;
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
 // Text of an attribute exactly as stored; nothing when the attribute is missing.
 std::optional<std::string> attribute_text(pugi::xml_node node, const char* name);
+// The element children of `parent` in file order; texts, comments and instructions between them
+// are skipped.
+std::vector<pugi::xml_node> child_elements(pugi::xml_node parent);
 // Appends <name>text</name> to `parent`.
 pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text);
 

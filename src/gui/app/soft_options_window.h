@@ -24,7 +24,7 @@ class TFSoftOptions : public AppWindow {
   Q_OBJECT
  public:
   // The window the "Open Advance Functions Page" button shows.
-  static constexpr const char* Advanced_Functions_Window = "TFAdvancedFunctions";
+  static constexpr const char* Advanced_Functions_Window = "TFAdvanceFunctions";
 
   explicit TFSoftOptions(WindowContext& context);
   void Set_Lang() override;

@@ -15,6 +15,7 @@
 #include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
+#include "gui/update/advance_functions_window.h"
 #include "gui/update/boot_tcp_window.h"
 
 namespace gs::gui {
@@ -56,6 +57,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
       {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_master_access},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
+      {"TFAdvanceFunctions", create_window<TFAdvanceFunctions>, {}, {}},  // opened from Software Options
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
