@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/image/can_family.h"
+#include "core/image/mbus_family.h"
 
 namespace gs::image {
 
@@ -22,7 +23,7 @@ const std::vector<Family>& family_table() {
       {F::Nmea2000, "NMEA 2000"},
       {F::Canopen, "CANopen"},
       {F::Serial, "serial"},
-      {F::MBus, "M-Bus"},
+      {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
       {F::ModbusTcpMaster, "Modbus TCP master"},
       {F::ModbusTcpSlave, "Modbus TCP slave"},
       {F::EtherNetIp, "EtherNet/IP"},

@@ -16,7 +16,15 @@ namespace gs::image {
 class BuildContext;
 
 // The parts of a bank file, for listing what a bank holds.
-enum class SectionKind { GeneralBlock, SecondGeneralBlock, FrameTable, SnmpReadTable, SnmpWriteTable };
+enum class SectionKind {
+  GeneralBlock,
+  SecondGeneralBlock,
+  FrameTable,
+  SnmpReadTable,
+  SnmpWriteTable,
+  MBusNetworkImage,  // the M-Bus network image; its offsets count from the start of the file
+  MBusSnmpTable,     // the SNMP objects of an M-Bus network, 48 bytes each
+};
 
 struct BankSection {
   SectionKind kind;

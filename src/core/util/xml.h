@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -64,5 +65,14 @@ std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
 std::optional<std::string> attribute_text(pugi::xml_node node, const char* name);
 // Appends <name>text</name> to `parent`.
 pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text);
+// Sets the text of the child element `name` of `parent`, adding the element when it is missing.
+void set_child_text(pugi::xml_node parent, const char* name, std::string_view text);
+// The element children of `node` in document order, whatever their names (comments and text are
+// passed over).
+std::vector<pugi::xml_node> child_elements(pugi::xml_node node);
+// Appends an empty element <name/> to `parent`.
+pugi::xml_node append_element(pugi::xml_node parent, const char* name);
+// Adds the attribute name="text" to `node` (after the ones it has).
+void append_attribute(pugi::xml_node node, const char* name, std::string_view text);
 
 }  // namespace gs::util
