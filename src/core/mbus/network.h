@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,14 @@ std::int64_t Calcola_Byte_Usati(const Network& network);
 
 // The lines of the address map export (header first), without line ends.
 std::vector<std::string> address_map_lines(const Network& network);
+
+// The lists of the variable pane, by stored index: Type of Data (26), Function Field (4),
+// Dimension (bit) (8), Post Operation (13), VIFE (126).
+std::span<const std::string_view> type_of_data_items();
+std::span<const std::string_view> function_field_items();
+std::span<const std::string_view> dimension_items();
+std::span<const std::string_view> post_operation_items();
+std::span<const std::string_view> vife_items();
 
 // ---- The network editor's checks ----
 

@@ -18,11 +18,12 @@ void shell_window_scenes(ScreenshotContext& ctx);
 void tables_window_scenes(ScreenshotContext& ctx);
 void params_window_scenes(ScreenshotContext& ctx);
 void update_window_scenes(ScreenshotContext& ctx);
+void mbus_window_scenes(ScreenshotContext& ctx);
 
 const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
       {"main", main_window_scenes},     {"shell", shell_window_scenes},   {"tables", tables_window_scenes},
-      {"params", params_window_scenes}, {"update", update_window_scenes},
+      {"params", params_window_scenes}, {"update", update_window_scenes}, {"mbus", mbus_window_scenes},
   };
   return list;
 }

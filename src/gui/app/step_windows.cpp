@@ -12,6 +12,8 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/mbus_network_window.h"
+#include "gui/tables/mbus_snmp_window.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/update/boot_tcp_window.h"
 
@@ -34,9 +36,11 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFCAN_Send_Frame", create_window<TFCAN_Send_Frame>, {Step::CAN_Send_Frame}, {}},
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
+      {"TFMeter_Bus", create_window<TFMeter_Bus>, {Step::MBus}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
+      {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
   };
   return list;
