@@ -5,13 +5,15 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_mbus_network [RUNS] [PROJECT_PARENT_DIR]
 //
-// Prints the median and the worst, in milliseconds.
+// Prints the least, the median and the worst, in milliseconds; the build also as CPU time of the
+// thread, which a busy machine does not inflate. Goals: show + OK at most 20 ms, build at most 1 ms.
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -30,9 +32,17 @@ namespace {
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// CPU time of this thread in milliseconds: what the build costs whatever else the machine runs.
+double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void line(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  std::printf("%-44s median %7.3f ms   worst %7.3f ms   (%zu runs)\n", what, v[v.size() / 2], v.back(), v.size());
+  std::printf("%-44s min %7.3f ms   median %7.3f ms   worst %7.3f ms   (%zu runs)\n", what, v.front(), v[v.size() / 2],
+              v.back(), v.size());
 }
 
 gs::mbus::Network largest_network() {
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
   gs::gui::WindowRegistry registry;
   gs::gui::WindowContext context{state, registry, nullptr, {}};
   gs::gui::TFMeter_Bus window(context);
-  std::vector<double> show, ok, total, build;
+  std::vector<double> show, ok, total, build, build_cpu;
   for (int i = 0; i < runs; ++i) {
     gs::gui::MessageInterceptor quiet;
     auto t = Clock::now();
@@ -97,7 +107,9 @@ int main(int argc, char** argv) {
   auto image = std::make_unique<gs::image::ParameterImage>();
   for (int i = 0; i < runs; ++i) {
     const auto t = Clock::now();
+    const double cpu = thread_cpu_ms();
     const auto out = gs::image::Build_Bank_Image(*image, 10, state.files);
+    build_cpu.push_back(thread_cpu_ms() - cpu);
     build.push_back(ms_since(t));
     if (!out.built()) {
       std::fprintf(stderr, "build: %s\n", out.error.text.c_str());
@@ -108,5 +120,6 @@ int main(int argc, char** argv) {
   line("M-Bus network window: OK", ok);
   line("M-Bus network window: show + OK", total);
   line("M-Bus banks: Build_Bank_Image (in-process)", build);
+  line("M-Bus banks: the same, CPU time of the thread", build_cpu);
   return 0;
 }

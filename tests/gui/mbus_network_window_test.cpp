@@ -78,6 +78,7 @@ class MBusNetworkWindowTest : public QObject {
   void unreadable_file_is_not_replaced();
   void cancel_copy_paste_and_delete();
   void snmp_access_on_the_snmp_product();
+  void import_network_and_export_map();
 };
 
 void MBusNetworkWindowTest::builds_a_network_by_hand_and_compiles_it() {
@@ -283,6 +284,43 @@ void MBusNetworkWindowTest::snmp_access_on_the_snmp_product() {
   w.Btn_OK->click();
   const std::string file = gs::test::read_bytes(s.file("M_Bus.xml"));
   QVERIFY2(file.find("Var_Desc=\"pumpFlowRate\" Var_IP_Add=\"10.0.0.2\"") != std::string::npos, file.c_str());
+}
+
+void MBusNetworkWindowTest::import_network_and_export_map() {
+  MBusSession s(10);
+  const std::string old_network = "<M-Bus_Network><Nodo ID_Primary=\"9\"/></M-Bus_Network>";
+  gs::test::write_bytes(s.file("M_Bus.xml"), old_network);
+  const fs::path other = s.state().Project_Dir.parent_path() / "scan.xml";
+  const std::string scanned =
+      "<M-Bus_Network><Nodo ID_Primary=\"3\" Descrizione=\"M\" Node_State=\"1\" Ident_Num=\"1\">"
+      "<Variabile Enable=\"1\" Desc=\"A\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/>"
+      "<Variabile Enable=\"1\" Desc=\"B\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\" Scale=\"1\"/></Nodo>"
+      "</M-Bus_Network>";
+  gs::test::write_bytes(other, scanned);
+  TFMeter_Bus w(s.context());
+  w.show();
+  MessageInterceptor intercept;
+  // No keeps the network; Yes replaces the file at once and shows it.
+  intercept.next_save_file_name(QString::fromStdString(other.string()));
+  intercept.answer_next(false);
+  w.Btn_ImportNet->click();
+  QCOMPARE(gs::test::read_bytes(s.file("M_Bus.xml")), old_network);
+  intercept.next_save_file_name(QString::fromStdString(other.string()));
+  intercept.answer_next(true);
+  w.Btn_ImportNet->click();
+  QCOMPARE(intercept.indices(), (std::vector<int>{799, 799}));
+  QCOMPARE(gs::test::read_bytes(s.file("M_Bus.xml")), scanned);
+  QCOMPARE(w.TW->topLevelItem(0)->child(0)->text(0), QString("ID 3 - M"));
+  QCOMPARE(w.L_MBus_NumByte->text(), QString("Bytes Used : 8"));
+
+  // The address map: the node state, the identification number, the values and the scale byte.
+  const fs::path map = s.state().Project_Dir / "map";
+  intercept.next_save_file_name(QString::fromStdString(map.string()));
+  w.Btn_Export_Map->click();
+  QCOMPARE(gs::test::read_bytes(s.state().Project_Dir / "map.csv"),
+           std::string("ID Node; Node Description; Variable Description; Position; Length;\r\n"
+                       "3; M; Node State; 0; 1;\r\n3; M; Identification Number; 1; 4;\r\n3; M; A; 5; 1;\r\n"
+                       "3; M; B; 6; 1;\r\n3; M; Scale - B; 7; 1;\r\n"));
 }
 
 QTEST_MAIN(MBusNetworkWindowTest)

@@ -251,12 +251,14 @@ TFMeter_Bus::TFMeter_Bus(WindowContext& context) : AppWindow(context) {
     b->setAutoDefault(false);
     return b;
   };
-  Btn_Export_Map = button("Btn_Export_Map", 354, 160);
-  Btn_SNMP = button("Btn_SNMP", 526, 130);
+  Btn_ImportNet = button("Btn_ImportNet", 354, 128);
+  Btn_Export_Map = button("Btn_Export_Map", 490, 128);
+  Btn_SNMP = button("Btn_SNMP", 626, 90);
   Btn_SNMP->setText("SNMP Access");
   connect(Btn_SNMP, &QPushButton::clicked, this, [this] { SNMP_Access(); });
-  Btn_OK = button("Btn_OK", kWidth - 252, 114);
-  Btn_Cancel = button("Btn_Cancel", kWidth - 126, 114);
+  Btn_OK = button("Btn_OK", kWidth - 216, 100);
+  Btn_Cancel = button("Btn_Cancel", kWidth - 108, 96);
+  connect(Btn_ImportNet, &QPushButton::clicked, this, [this] { Import_Network(); });
   connect(Btn_Export_Map, &QPushButton::clicked, this, [this] { Export_Add_Map(); });
   connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
   connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Btn_CancelClick(); });
@@ -288,6 +290,7 @@ void TFMeter_Bus::Set_Lang() {
   labels_[16]->setText("Post Operation");
   Btn_OK->setText(lang(745));
   Btn_Cancel->setText(lang(746));
+  Btn_ImportNet->setText(lang(747));
   Btn_Export_Map->setText(lang(906));
   const bool node_selected = sel_node_ >= 0 && sel_var_ < 0;
   btn_Add_Node->setText(lang(node_selected ? 764 : 763));
@@ -606,6 +609,24 @@ void TFMeter_Bus::Paste_Node() {
   n.Unread_ID_Primary = n.Unread_ID_Secondary = std::nullopt;
   net_.Nodi_List.push_back(std::move(n));
   changed();
+}
+
+void TFMeter_Bus::Import_Network() {
+  const QString name = ask_open_file_name(this, lang(747), to_qstring(state().Project_Dir.string()),
+                                          "XML File (*.xml)");
+  if (name.isEmpty()) return;
+  const auto& target = state().files.File_M_Bus;
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      !ask_question(this, Message{799, state().Lang_Table.text(799), MessageKind::Question}))
+    return;
+  // The chosen file replaces M_Bus.xml in one step: a copy that fails leaves the old network.
+  const auto source = util::read_regular_file(std::filesystem::path(to_std(name)));
+  std::string error = source.status == util::FileRead::Status::Ok ? util::write_file_atomic(target, source.content)
+                                                                  : to_std(name) + ": " + source.reason;
+  if (source.status == util::FileRead::Status::Missing) error = to_std(name) + ": the file does not exist";
+  if (!error.empty()) return show_message(this, Message{-1, error, MessageKind::Error});
+  Show();
 }
 
 void TFMeter_Bus::Export_Add_Map() {

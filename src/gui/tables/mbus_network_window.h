@@ -44,6 +44,9 @@ class TFMeter_Bus : public AppWindow {
   void Copy_Node();
   void Paste_Node();
   void Export_Add_Map();
+  // Import Network: a chosen file replaces M_Bus.xml (after a question when there is one) and the
+  // window shows it.
+  void Import_Network();
   // SNMP Access: the network's SNMP objects in their window; OK there copies the values back.
   void SNMP_Access();
 
@@ -91,6 +94,7 @@ class TFMeter_Bus : public AppWindow {
   QLabel* L_MBus_NumByte = nullptr;
   QPushButton* Btn_OK = nullptr;
   QPushButton* Btn_Cancel = nullptr;
+  QPushButton* Btn_ImportNet = nullptr;
   QPushButton* Btn_Export_Map = nullptr;
   QPushButton* Btn_SNMP = nullptr;  // the M-Bus / SNMP product only
   QMenu* PM_CopyPaste = nullptr;
