@@ -304,6 +304,22 @@ TEST(ImageMBusFamily, ParGenKeysOfTheBlocks) {
   }
 }
 
+TEST(ImageMBusFamily, ValuesBeyondTheirFieldAreWarningsNamingNodeAndVariable) {
+  ImageProject p;
+  p.write("ParGen.xml", mbus_pargen());
+  p.write("M_Bus.xml", network(node("ID_Primary=\"1\"", var("")) +
+                               node("ID_Primary=\"2\"", var("") + var("Position=\"300\" Unit=\"-1\""))));
+  const auto out = p.build(10);
+  ASSERT_TRUE(out.built()) << out.error.text;
+  ASSERT_EQ(out.warnings.size(), 2u);
+  EXPECT_EQ(out.warnings[0].text,
+            "M_Bus.xml, node 2, variable row 2, attribute Unit \"-1\" is outside the range of its field (0 to 255): "
+            "the bank holds 255.");
+  EXPECT_EQ(out.warnings[1].text,
+            "M_Bus.xml, node 2, variable row 2, attribute Position \"300\" is outside the range of its field (0 to "
+            "255): the bank holds 44.");
+}
+
 TEST(ImageMBusFamily, StrictValuesStopTheBuild) {
   struct Case {
     const char* name;

@@ -221,8 +221,23 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       if (!is_one(ve, "Enable")) continue;
       CompiledVariable var;
       auto& v = var.rec;
-      auto origin = [&](std::string_view name) {
-        return ValueOrigin{kFile, name, var_row, node_section + " variable"};
+      // Where a value comes from, for the warnings; `texts` keeps the attributes' texts alive
+      // while the origins point into them.
+      const std::string var_section = node_section + " variable";
+      std::vector<std::optional<std::string>> texts;
+      texts.reserve(16);  // more than the origins below: no origin's text moves
+      auto origin = [&](const char* name) {
+        ValueOrigin o{kFile, name, var_row, var_section};
+        const auto& text = texts.emplace_back(attr(ve, name));
+        if (text) o.text = std::string_view(*text);
+        return o;
+      };
+      // A number with its default (a warning for a text that is not one) into its field.
+      auto put_attr = [&](const FieldDef& field, const char* name, std::int32_t fallback) {
+        const ValueOrigin o = origin(name);
+        const std::int32_t value = ctx.number_or(o, fallback);
+        ctx.put_number(v, field, value, o);
+        return value;
       };
       const std::int32_t type = strict_attr(ctx, ve, "Type", node_row, var_row);
       std::int32_t function = strict_attr(ctx, ve, "Fun_Field", node_row, var_row);
@@ -232,18 +247,15 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       ctx.put_number(v, mbus_var::Type_Of_Data, type, origin("Type"));
       ctx.put_number(v, mbus_var::Function_Field, function, origin("Fun_Field"));
       put_number(v, mbus_var::Data_Field, mbus_data_field_code(dimension));
-      auto number = [&](const char* name, std::int32_t fallback) {
-        return number_attr(ctx, ve, name, var_row, node_section + " variable", fallback);
-      };
-      ctx.put_number(v, mbus_var::Unita, number("Unit", 0), origin("Unit"));
+      put_attr(mbus_var::Unita, "Unit", 0);
       const auto sto = attr(ve, "StoNumber");
       const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
       if (sto && !sto_value && !util::trim(*sto).empty())
         ctx.warn(origin("StoNumber").describe() + " " + util::quoted(*sto) +
                  " is not a number: its default, 0, is used.");
       put_number(v, mbus_var::Storage_Num, sto_value ? static_cast<std::uint32_t>(*sto_value) : 0);
-      ctx.put_number(v, mbus_var::Tarif, number("Tariff", 0), origin("Tariff"));
-      ctx.put_number(v, mbus_var::VIFE, number("VIFE", 0), origin("VIFE"));
+      put_attr(mbus_var::Tarif, "Tariff", 0);
+      put_attr(mbus_var::VIFE, "VIFE", 0);
       var.scale = !snmp && is_one(ve, "Scale");
       put_number(v, mbus_var::Scale, var.scale ? 1 : 0);
       std::uint8_t options = 0;
@@ -254,14 +266,13 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
         if (is_one(ve, "ForceInteger32")) options |= mbus_var::Opt_ForceInteger32;
       }
       put_number(v, mbus_var::Options, options);
-      const std::int32_t length = dimension == 7 ? number("Length", 0) : 0;
-      ctx.put_number(v, mbus_var::Length, length, origin("Length"));
+      const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
       if (type == 21) {
         var.vif_ascii = attr(ve, "VIF_ASCII").value_or("");
         ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
                        origin("VIF_ASCII"));
       }
-      ctx.put_number(v, mbus_var::Position, number("Position", 1), origin("Position"));
+      put_attr(mbus_var::Position, "Position", 1);
 
       // The size of the value in the exchange area.
       if (snmp)
@@ -272,7 +283,7 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
         var.size = 4;
       else
         var.size = static_cast<std::uint32_t>(mbus::dimension_bytes(dimension, length));
-      if (snmp) var.snmp = snmp_object(ctx, ve, "Var_", 160, var_row, node_section + " variable");
+      if (snmp) var.snmp = snmp_object(ctx, ve, "Var_", 160, var_row, var_section);
       node.vars.push_back(std::move(var));
     }
     if (node.vars.empty()) continue;
