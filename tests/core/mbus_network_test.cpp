@@ -205,7 +205,7 @@ TEST(MBusNetworkFile, HexadecimalSecondaryAddressIsKeptAndRefused) {
   EXPECT_EQ(ok.error->index, 788);
 }
 
-TEST(MBusByteCount, CountAndAddressMap) {
+TEST(MBusNetworkByteCount, EditorCountAndAddressMap) {
   Network net;
   TNodo n;
   n.Description = "M1";
