@@ -6,17 +6,18 @@
 #   util                         integers, XML, files, encodings, the grid row model
 #   app                          texts and catalogue: language table, catalogue, settings,
 #                                project folders, the project's file paths
-#   params, tables, mbus         ParGen.xml, the table files (their layout reads ParGen.xml),
-#                                the M-Bus decoder
+#   params, mbus, tables         ParGen.xml, the M-Bus decoder and network model, the table files
+#                                (their layout reads ParGen.xml; the M-Bus network's check in the
+#                                project check reads the network model)
 #   image, update, descfiles     the bank compiler, the updater hand-off, the description files
 #   project                      what works across areas: the project check, the build as the
 #                                user asks for it, the program's state and start-up
-set(GS_CORE_FOLDERS util app params tables mbus image update descfiles project)
+set(GS_CORE_FOLDERS util app params mbus tables image update descfiles project)
 set(GS_CORE_USES_util "")
 set(GS_CORE_USES_app util)
 set(GS_CORE_USES_params app util)
-set(GS_CORE_USES_tables params app util)
 set(GS_CORE_USES_mbus app util)
+set(GS_CORE_USES_tables mbus params app util)
 set(GS_CORE_USES_image mbus tables params app util)
 set(GS_CORE_USES_update mbus tables params app util)
 set(GS_CORE_USES_descfiles mbus tables params app util)

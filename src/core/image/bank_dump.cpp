@@ -1,5 +1,6 @@
 #include "core/image/bank_dump.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "core/image/families.h"
 #include "core/image/general_block.h"
 #include "core/image/j1939_nmea_family.h"
+#include "core/image/mbus_family.h"
 #include "core/image/modbus_records.h"
 #include "core/image/snmp_tables.h"
 
@@ -293,6 +295,71 @@ void list_modbus_access(std::ostream& out, std::span<const std::uint8_t> table, 
     out << "  " << table.size() % Modbus_Record_Size << " bytes after the last whole record\n";
 }
 
+// The M-Bus network image: its header, the node records and the parameter section. Offsets in
+// the image count from the start of the file.
+void list_mbus_network(std::ostream& out, std::span<const std::uint8_t> file, std::size_t at) {
+  out << "M-Bus network image at " << at << "\n";
+  if (file.size() < at + MBus_Header_Size) {
+    out << "  the file ends at " << file.size() << ": the header is incomplete\n";
+    return;
+  }
+  const auto node_table = load_le(file, at, 4);
+  const auto params = load_le(file, at + 4, 4);
+  out << "  node table at " << node_table << ", parameter section at " << params << "\n";
+  if (node_table != at + MBus_Header_Size || params < node_table || params > file.size()) {
+    out << "  the header does not describe this file\n";
+    return;
+  }
+  const bool has_params = params + MBus_Param_Section_Size <= file.size();
+  std::size_t nodes = has_params ? file[params + 23] : 0;
+  if (!has_params && params >= node_table + mbus_node::Size) {
+    // Without a parameter section the count is not stored: the node records run up to the first
+    // node's variable records.
+    const auto first_variable = load_le(file, node_table + mbus_node::Add.offset, 4);
+    if (first_variable > node_table && first_variable <= params)
+      nodes = (first_variable - node_table) / mbus_node::Size;
+  }
+  for (std::size_t i = 0; i < nodes; ++i) {
+    const std::size_t pos = node_table + i * mbus_node::Size;
+    if (pos + mbus_node::Size > params) {
+      out << "  node " << i + 1 << " lies beyond the node table\n";
+      break;
+    }
+    const auto rec = file.subspan(pos, mbus_node::Size);
+    std::uint32_t id = 0;
+    for (std::size_t k = 0; k < 4; ++k) id = id << 8 | rec[mbus_node::ID_Offset + k];
+    out << "  node " << i + 1 << "  " << (get_number(rec, mbus_node::ID_Type) ? "secondary " : "primary ") << id
+        << "  variables " << get_number(rec, mbus_node::Var_Count) << " at " << get_number(rec, mbus_node::Add)
+        << "  node state " << get_number(rec, mbus_node::Node_State) << " at " << get_number(rec, mbus_node::Add_NS)
+        << "  ident. number " << get_number(rec, mbus_node::Ident_Num) << " at " << get_number(rec, mbus_node::Add_IN)
+        << "  cut after " << get_number(rec, mbus_node::Cut_After) << " frames\n";
+  }
+  if (!has_params) {
+    out << "  no parameter section (the project had no ParGen.xml)\n";
+    return;
+  }
+  const auto p = file.subspan(params, MBus_Param_Section_Size);
+  out << "  parameters: IP " << int{p[0]} << "." << int{p[1]} << "." << int{p[2]} << "." << int{p[3]}
+      << "  output area " << load_le(p, 15, 2) << " bytes  baud index " << int{p[17]} << "  parity index " << int{p[18]}
+      << "  request delay " << load_le(p, 19, 4) << "  nodes " << int{p[23]} << "  working mode " << int{p[24]} << "\n";
+}
+
+void list_mbus_snmp(std::ostream& out, std::span<const std::uint8_t> table) {
+  const std::size_t records = table.size() / SNMP_Record_Size;
+  out << "M-Bus SNMP objects: " << records << " records\n";
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * SNMP_Record_Size, SNMP_Record_Size);
+    const auto ip = get_number(rec, snmp_rec::IP_Address);
+    out << "  #" << i + 1 << "  address " << load_le(rec, 0, 2) << "  bits " << get_number(rec, snmp_rec::NumBits)
+        << "  flags " << hex_byte(get_number(rec, snmp_rec::Flags)) << "  time " << get_number(rec, snmp_rec::Time)
+        << "  community " << text_value(rec, snmp_rec::Community_Name) << "  description "
+        << text_value(rec, snmp_rec::Description) << "  ip " << (ip >> 24) << "." << ((ip >> 16) & 0xFF) << "."
+        << ((ip >> 8) & 0xFF) << "." << (ip & 0xFF) << "\n";
+  }
+  if (table.size() % SNMP_Record_Size)
+    out << "  " << table.size() % SNMP_Record_Size << " bytes after the last whole record\n";
+}
+
 // The most a section can hold: a table whose size follows the project ends at its capacity.
 std::size_t section_limit(const BankSection& s) {
   if (s.size) return s.size;
@@ -305,6 +372,8 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
     case SectionKind::GeneralBlock:
     case SectionKind::SecondGeneralBlock: return General_Block_Size;
+    case SectionKind::MBusNetworkImage: return SIZE_MAX;
+    case SectionKind::MBusSnmpTable: return MBus_SNMP_Table_Capacity * SNMP_Record_Size;
   }
   return 0;
 }
@@ -365,6 +434,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::PgnReceiveTable: list_pgn(out, part, false, s.offset); break;
       case SectionKind::PgnSendTable: list_pgn(out, part, true, s.offset); break;
       case SectionKind::ModbusAccessTable: list_modbus_access(out, part, s.offset); break;
+      case SectionKind::MBusNetworkImage: list_mbus_network(out, bytes, s.offset); break;
+      case SectionKind::MBusSnmpTable: list_mbus_snmp(out, part); break;
     }
   }
   if (bytes.size() > end)

@@ -64,22 +64,21 @@ std::vector<std::uint8_t> decode_hex_pairs(std::string_view text) {
   return bytes;
 }
 
-void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
-  Block& g = ctx.image.general;
+void read_snmp_agent_keys(BuildContext& ctx, const ParGenSource& pargen, Block& g, const SnmpKeyFields& fields) {
   std::uint32_t flags = 0;
   if (pargen.flag(key::SNMP_VERSION1)) flags |= 0x001;
   if (pargen.flag(key::SNMP_VERSION2)) flags |= 0x002;
   if (pargen.flag(key::SNMP_VERSION3)) {
     flags |= 0x004;
     const auto user = pargen.text(key::SNMP_VER3_USER);
-    ctx.put_text(g, gb::Text_488, user.value_or(""), pargen_origin(key::SNMP_VER3_USER, user));
+    ctx.put_text(g, fields.user, user.value_or(""), pargen_origin(key::SNMP_VER3_USER, user));
     const std::string level = choice(pargen, key::SNMP_VER3_SECURITY_LEVEL);
     const bool privacy = level == "AUTH PRIV";
     const bool authentication = privacy || level == "AUTH NOPRIV";
     if (authentication) {
       flags |= 0x010;
       const auto phrase = pargen.text(key::SNMP_VER3_AUTHORITY);
-      ctx.put_text(g, gb::Text_508, phrase.value_or(""), pargen_origin(key::SNMP_VER3_AUTHORITY, phrase, true));
+      ctx.put_text(g, fields.authority, phrase.value_or(""), pargen_origin(key::SNMP_VER3_AUTHORITY, phrase, true));
       flags |= choice(pargen, key::SNMP_VER3_AUTHORITY_MODE) == "SHA" ? 0x080 : 0x040;
     }
     if (privacy) {
@@ -90,12 +89,17 @@ void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
       const auto phrase = pargen.text(key::SNMP_VER3_PRIVACY);
       const auto origin = pargen_origin(key::SNMP_VER3_PRIVACY, phrase, true);
       if (hex)
-        ctx.put_bytes(g, gb::Text_524, decode_hex_pairs(phrase.value_or("")), origin);
+        ctx.put_bytes(g, fields.privacy, decode_hex_pairs(phrase.value_or("")), origin);
       else
-        ctx.put_text(g, gb::Text_524, phrase.value_or(""), origin);
+        ctx.put_text(g, fields.privacy, phrase.value_or(""), origin);
     }
   }
-  put_number(g, gb::SNMP_Flags, flags);
+  put_number(g, fields.flags, flags);
+}
+
+void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
+  Block& g = ctx.image.general;
+  read_snmp_agent_keys(ctx, pargen, g, {gb::SNMP_Flags, gb::Text_488, gb::Text_508, gb::Text_524});
   const auto contact = pargen.text(key::SNMP_Contact);
   ctx.put_text(g, gb::Text_456, contact.value_or(""), pargen_origin(key::SNMP_Contact, contact));
   const auto location = pargen.text(key::SNMP_Location);

@@ -51,6 +51,16 @@ void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWrit
 // pair that is not hexadecimal gives 0, a single last character is ignored.
 std::vector<std::uint8_t> decode_hex_pairs(std::string_view text);
 
+// Where a block holds the SNMP agent's version flags and SNMPv3 settings.
+struct SnmpKeyFields {
+  FieldDef flags;
+  FieldDef user;
+  FieldDef authority;  // authentication pass phrase (with authentication)
+  FieldDef privacy;    // privacy pass phrase, text or hexadecimal bytes (with privacy)
+};
+// The version flags and the SNMPv3 settings into `block` at `fields`.
+void read_snmp_agent_keys(BuildContext& ctx, const ParGenSource& pargen, Block& block, const SnmpKeyFields& fields);
+
 // The SNMP agent keys into the general block: the version flags and the SNMPv3 settings (offsets
 // 432, 488, 508, 524), then contact and location (456, 472).
 void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen);

@@ -4,6 +4,7 @@
 
 #include "core/image/can_family.h"
 #include "core/image/j1939_nmea_family.h"
+#include "core/image/mbus_family.h"
 #include "core/image/modbus_master_family.h"
 
 namespace gs::image {
@@ -25,7 +26,7 @@ const std::vector<Family>& family_table() {
       {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
       {F::Canopen, "CANopen"},
       {F::Serial, "serial"},
-      {F::MBus, "M-Bus"},
+      {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
       {F::ModbusTcpMaster, "Modbus TCP master"},
       {F::ModbusTcpSlave, "Modbus TCP slave"},
       {F::EtherNetIp, "EtherNet/IP"},

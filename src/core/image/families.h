@@ -24,7 +24,9 @@ enum class SectionKind {
   SnmpWriteTable,
   PgnReceiveTable,
   PgnSendTable,
-  ModbusAccessTable
+  ModbusAccessTable,
+  MBusNetworkImage,  // the M-Bus network image; its offsets count from the start of the file
+  MBusSnmpTable,     // the SNMP objects of an M-Bus network, 48 bytes each
 };
 
 struct BankSection {

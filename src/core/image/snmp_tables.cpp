@@ -15,13 +15,8 @@ namespace {
 bool is_y(tables::Cell v) { return v && util::to_upper_ascii(*v) == "Y"; }
 bool is_int(tables::Cell v) { return v && util::to_upper_ascii(*v) == "INT"; }
 
-// a.b.c.d as a·2^24 + b·2^16 + c·2^8 + d; a part that is not 0 to 255 gives 0, and an empty or
-// missing address is 0.0.0.0 (never the previous row's address).
 std::uint32_t ip_number(tables::Cell text, bool& valid) {
-  const auto parsed = util::Parse_IP(text.value_or(std::string_view{}), {});
-  valid = !parsed.invalid;
-  const auto& b = parsed.bytes;
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+  return snmp_ip_number(text.value_or(std::string_view{}), valid);
 }
 
 struct SideColumns {
@@ -94,6 +89,13 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
 }
 
 }  // namespace
+
+std::uint32_t snmp_ip_number(std::string_view text, bool& valid) {
+  const auto parsed = util::Parse_IP(text, {});
+  valid = !parsed.invalid;
+  const auto& b = parsed.bytes;
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
 
 SnmpTableAddresses snmp_table_addresses(int device_type) {
   switch (device_type) {

@@ -46,6 +46,11 @@ std::uint8_t snmp_conversion_code(std::string_view text);
 // Whether the product stores the conversion code (17, 18, 19, 30, 33, 1018).
 bool snmp_conversion_stored(int device_type);
 
+// The number a·2^24 + b·2^16 + c·2^8 + d of an object's address a.b.c.d; a part that is not 0 to
+// 255 gives 0, and an empty address is 0.0.0.0 (never the previous object's address). `valid`
+// tells whether the text was an address.
+std::uint32_t snmp_ip_number(std::string_view text, bool& valid);
+
 // Both tables to their empty records (all zero).
 void reset_snmp_tables(ParameterImage& image);
 

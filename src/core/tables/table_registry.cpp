@@ -9,6 +9,7 @@
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/j1939_frames.h"
+#include "core/tables/mbus_network_check.h"
 #include "core/tables/modbus_master_access.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
@@ -82,7 +83,10 @@ const std::vector<ProjectFileRow>& rows() {
       {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .families = kCanopen},
       {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .families = kCanopen},
       {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .families = kCanopen},
-      {.member = &ProjectFiles::File_M_Bus, .file_name = "M_Bus.xml", .families = kMBus},
+      {.member = &ProjectFiles::File_M_Bus,
+       .file_name = "M_Bus.xml",
+       .families = kMBus,
+       .check = &check_mbus_network_file},
       {.member = &ProjectFiles::File_ModbusTCPM_SetAccess,
        .file_name = "ModbusTCPM_SetAccess.xml",
        .families = kModbusTcpMaster},

@@ -54,6 +54,40 @@ std::optional<std::int32_t> parse_int_text(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int64_t> parse_int64_text(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  unsigned base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    i += 1;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+    base = 16;
+    i += 1;
+  }
+  if (i >= text.size()) return std::nullopt;
+  // The magnitude may reach 2^63 (the most negative value); 16 hexadecimal digits at most.
+  constexpr std::uint64_t kLimit = 0x8000000000000000ull;
+  std::uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const int d = base == 16 ? hex_digit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (d < 0) return std::nullopt;
+    if (value > (kLimit - static_cast<unsigned>(d)) / base) return std::nullopt;
+    value = value * base + static_cast<unsigned>(d);
+  }
+  if (negative) return static_cast<std::int64_t>(0 - value);
+  if (value == kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
 std::int32_t int_text_or(std::string_view text, std::int32_t fallback) {
   return parse_int_text(text).value_or(fallback);
 }

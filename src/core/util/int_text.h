@@ -12,6 +12,10 @@ namespace gs::util {
 // the signed 32-bit range are not numbers. Returns nothing for a text that breaks the rule.
 std::optional<std::int32_t> parse_int_text(std::string_view text);
 
+// The same rule read with 64 bits (decimal or hexadecimal within the signed 64-bit range), for
+// the values that reach beyond 32 bits, such as an unsigned 32-bit storage number.
+std::optional<std::int64_t> parse_int64_text(std::string_view text);
+
 // The same rule, with the value that the checks use for a text that is not a number.
 std::int32_t int_text_or(std::string_view text, std::int32_t fallback);
 

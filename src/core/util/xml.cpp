@@ -110,4 +110,16 @@ std::vector<pugi::xml_node> child_elements(pugi::xml_node parent) {
   return elements;
 }
 
+void set_child_text(pugi::xml_node parent, const char* name, std::string_view text) {
+  auto child = parent.child(name);
+  if (!child) child = parent.append_child(name);
+  child.text().set(std::string(text).c_str());
+}
+
+pugi::xml_node append_element(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+
+void append_attribute(pugi::xml_node node, const char* name, std::string_view text) {
+  node.append_attribute(name).set_value(std::string(text).c_str());
+}
+
 }  // namespace gs::util

@@ -74,5 +74,11 @@ std::optional<std::string> attribute_text(pugi::xml_node node, const char* name)
 std::vector<pugi::xml_node> child_elements(pugi::xml_node parent);
 // Appends <name>text</name> to `parent`.
 pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text);
+// Sets the text of the child element `name` of `parent`, adding the element when it is missing.
+void set_child_text(pugi::xml_node parent, const char* name, std::string_view text);
+// Appends an empty element <name/> to `parent`.
+pugi::xml_node append_element(pugi::xml_node parent, const char* name);
+// Adds the attribute name="text" to `node` (after the ones it has).
+void append_attribute(pugi::xml_node node, const char* name, std::string_view text);
 
 }  // namespace gs::util

@@ -71,6 +71,18 @@ QString ask_save_file_name(QWidget* parent, const QString& caption, const QStrin
   return dialog.selectedFiles().first();
 }
 
+QString ask_open_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter) {
+  if (g_interceptor) {
+    g_interceptor->file_questions.push_back(caption);
+    return g_interceptor->take_file_name();
+  }
+  QFileDialog dialog(parent, caption, start_dir, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
                                        const QString& filter, const QString& default_suffix, const QString& option_text,
                                        bool& option) {

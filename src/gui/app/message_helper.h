@@ -22,6 +22,10 @@ bool ask_question(QWidget* parent, const gs::Message& message);
 QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,
                            const QString& default_suffix);
 
+// An open-file dialog for an existing file; empty when the user cancels. Under a
+// MessageInterceptor it takes the next scripted file name, as the save question does.
+QString ask_open_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter);
+
 // The same with a check box under the file name (for a choice that belongs to the file, such as
 // its form); `option` gives the box's initial state and receives its final one.
 QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
@@ -44,7 +48,7 @@ class MessageInterceptor {
 
   void answer_next(bool yes) { answers_.push_back(yes); }
   void set_default_answer(bool yes) { default_answer_ = yes; }
-  // The next save-file question returns this name (an empty name stands for Cancel).
+  // The next file question (save or open) returns this name (an empty name stands for Cancel).
   void next_save_file_name(const QString& name) { file_names_.push_back(name); }
   // The next save-file question with a check box leaves the box in this state.
   void next_save_option(bool ticked) { save_options_.push_back(ticked); }

@@ -12,6 +12,8 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/mbus_network_window.h"
+#include "gui/tables/mbus_snmp_window.h"
 #include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
@@ -56,10 +58,12 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
       {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
       {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_master_access},
+      {"TFMeter_Bus", create_window<TFMeter_Bus>, {Step::MBus}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       {"TFAdvanceFunctions", create_window<TFAdvanceFunctions>, {}, {}},  // opened from Software Options
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
+      {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
   };
   return list;
