@@ -232,9 +232,7 @@ int run_diag(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return usage_error(err, "diag", "--project " + it->second + " is not a folder");
   }
 
-  const fs::path exe_dir = exe_dir_of(product_args);
-  std::string language = app::load_settings(exe_dir / "Gatesmith.xml").language_name;
-  const auto texts = app::build_lang_table(exe_dir / "LANGUAGE", language);
+  const auto texts = language_table_of(product_args, "diag", err);
   const auto request = request_of(line->words, texts, err);
   if (!request) return kExitUsage;
 
