@@ -116,7 +116,13 @@ struct CompiledNetwork {
   std::size_t text_bytes = 0;
 };
 
-std::optional<std::string> attr(const auto& element, const char* name) { return util::attribute_text(element, name); }
+// An attribute's text exactly as stored, viewed in the loaded document, which outlives every
+// record and warning made from it (no copy per attribute: a large network has tens of thousands).
+std::optional<std::string_view> attr(const auto& element, const char* name) {
+  const auto attribute = element.attribute(name);
+  if (!attribute) return std::nullopt;
+  return std::string_view(attribute.value());
+}
 
 // A number with its default, never stopping the build; a text that is not a number is a warning.
 std::int32_t number_attr(BuildContext& ctx, const auto& element, const char* name, std::size_t row,
@@ -221,15 +227,11 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       if (!is_one(ve, "Enable")) continue;
       CompiledVariable var;
       auto& v = var.rec;
-      // Where a value comes from, for the warnings; `texts` keeps the attributes' texts alive
-      // while the origins point into them.
+      // Where a value comes from, for the warnings.
       const std::string var_section = node_section + " variable";
-      std::vector<std::optional<std::string>> texts;
-      texts.reserve(16);  // more than the origins below: no origin's text moves
       auto origin = [&](const char* name) {
         ValueOrigin o{kFile, name, var_row, var_section};
-        const auto& text = texts.emplace_back(attr(ve, name));
-        if (text) o.text = std::string_view(*text);
+        if (const auto text = attr(ve, name)) o.text = *text;
         return o;
       };
       // A number with its default (a warning for a text that is not one) into its field.
@@ -268,7 +270,7 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       put_number(v, mbus_var::Options, options);
       const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
       if (type == 21) {
-        var.vif_ascii = attr(ve, "VIF_ASCII").value_or("");
+        var.vif_ascii = std::string(attr(ve, "VIF_ASCII").value_or(""));
         ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
                        origin("VIF_ASCII"));
       }
