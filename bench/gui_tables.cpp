@@ -1,6 +1,7 @@
 // Show + OK of full table editors through the real windows, offscreen: Receive CAN Frames with
 // 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
-// write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, and the four
+// write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, Set Modbus TCP
+// Master Access (product 11) with 480 read and 480 write polls, and the four
 // J1939 and NMEA 2000 frame tables with 62 groups each. Show reads the project file into the grid and paints it; OK
 // runs the check pass and writes the file (atomic replace with fsync).
 //
@@ -23,6 +24,7 @@
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/modbus_master_access_window.h"
+#include "gui/tables/modbus_tcp_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/widgets/grid_editor.h"
@@ -171,5 +173,22 @@ int main(int argc, char** argv) {
     report(name, f);
   }
   report("Set Modbus Access (2 x 512)", f_access);
+
+  // The Modbus TCP master access editor, in a project of product 11.
+  gs::project::AppState tcp_state = pgn_state(11, "modbus_tcp");
+  gs::bench::write_full_modbus_tcp_master_access(tcp_state.Project_Dir, 11);
+  gs::gui::WindowContext tcp_context{tcp_state, registry, nullptr, {}};
+  gs::gui::TFModbus_TCP_Master_Set_Access tcp_access(tcp_context);
+  Figures f_tcp, warm_tcp;
+  for (int i = 0; i < runs + 1; ++i) {
+    if (!run_once(
+            tcp_access, tcp_access.Btn_OK, [&] { tcp_access.ACG_Modbus_Read()->viewport()->repaint(); },
+            i == 0 ? warm_tcp : f_tcp) ||
+        tcp_access.model().content_rows(0) != 480 || tcp_access.model().content_rows(1) != 480) {
+      std::fprintf(stderr, "Set Modbus TCP Master Access did not close with OK on 2 x 480 polls\n");
+      return 1;
+    }
+  }
+  report("Set Modbus TCP Master Access (2 x 480)", f_tcp);
   return 0;
 }

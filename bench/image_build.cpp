@@ -161,6 +161,28 @@ void write_maximal_modbus_project(const fs::path& dir) {
                                            writes + "</Modbus_Write></EtherNetIP_to_Modbus>" + v);
 }
 
+// The largest Modbus TCP master project: 480 read and 480 write polls of as many servers.
+void write_maximal_modbus_tcp_access(const fs::path& dir) {
+  std::string reads, writes;
+  for (int i = 0; i < 480; ++i) {
+    const bool bits = i % 2 == 0;
+    const std::string server = "192.168." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+    const std::string common = attr("IP_Address", server) + attr("Port", "502") +
+                               attr("Slave_ID", std::to_string(i % 256)) +
+                               attr("Type", bits ? "Coil Status" : "Holding Register") +
+                               attr("Address", std::to_string(i * 10)) + attr("NPoint", bits ? "16" : "1");
+    reads += "<row" + common + attr("PollTime", "100") + attr("MaxError", "3") +
+             attr("Position", std::to_string(i * 2)) + attr("Bit", "0") + attr("Swap", "Y") + attr("Swap_Word", "N") +
+             attr("Format_SNMP", "Int 2 bytes") + attr("Mnemonic", "read poll") + "/>";
+    writes += "<row" + common + attr("PollTime", "0") + attr("OnChange", "Y") + attr("MaxError", "0") +
+              attr("Position", std::to_string(i * 2)) + attr("Bit", "0") + attr("Swap", "N") + attr("Swap_Word", "N") +
+              attr("Format_SNMP", "Byte") + attr("Mnemonic", "write poll") + "/>";
+  }
+  write(dir / "ModbusTCPM_SetAccess.xml", "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + reads +
+                                              "</Modbus_Read><Modbus_Write>" + writes +
+                                              "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
+}
+
 struct Stats {
   double min_us, median_us, mean_us;
 };
@@ -335,6 +357,36 @@ int main(int argc, char** argv) {
     const auto mw = stats(wall), mc = stats(cpu);
     std::printf("maximal product-%d project: 1024 Modbus access records%s\n", dt,
                 dt == 18 ? ", 256 + 256 SNMP objects (bank.bin 59392 bytes)" : " (bank.bin, bank1.bin, bank2.bin)");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+  }
+
+  // The Modbus TCP master family's maximal projects, in-process: 960 access records always.
+  write_maximal_modbus_tcp_access(modbus_dir);
+  for (int dt : {19, 11}) {
+    const auto tcp_files = gs::tables::Set_Files(dt, modbus_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, dt, tcp_files);
+    if (!warm.built() || image->Modbus_Access_Table.count() != 960) {
+      std::fprintf(stderr, "the maximal product-%d project did not build as expected: %s\n", dt,
+                   warm.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      const auto out = gs::image::Build_Bank_Image(*image, dt, tcp_files);
+      const auto t1 = Clock::now();
+      const double c1 = thread_cpu_us();
+      if (!out.built()) return 1;
+      wall.push_back(elapsed_us(t0, t1));
+      cpu.push_back(c1 - c0);
+    }
+    const auto mw = stats(wall), mc = stats(cpu);
+    std::printf("maximal product-%d project: 960 Modbus TCP access records%s\n", dt,
+                dt == 19 ? ", 256 + 256 SNMP objects (bank.bin 57344 bytes)" : " (bank1.bin, bank2.bin)");
     std::printf(
         "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
         "CPU median %.1f us\n",

@@ -11,6 +11,7 @@
 #include "core/tables/can_frames.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/modbus_master_access.h"
+#include "core/tables/modbus_tcp_master_access.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
@@ -179,6 +180,35 @@ inline void write_full_modbus_master_access(const std::filesystem::path& dir, in
     model.set_cell(kModbusWrite, r, kMWMnemonic, "Write poll " + std::to_string(r));
   }
   save_table(model, dir / std::string(modbus_master_access_schema().file_name));
+}
+
+// A full Modbus TCP master access table: 480 read and 480 write polls of as many servers.
+inline void write_full_modbus_tcp_master_access(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel model(modbus_tcp_master_access_schema(), TableEnv{device_type, 0, 512, 512});
+  for (int r = 1; r <= 480; ++r) {
+    const bool bits = r % 2 == 0;
+    const std::string server = "10.0." + std::to_string(r / 250) + "." + std::to_string(r % 250 + 1);
+    const std::string position = std::to_string(bits ? r - 1 : r);
+    for (int s : {kModbusRead, kModbusWrite}) {
+      const bool read = s == kModbusRead;
+      model.set_cell(s, r, kTRIpAddress, server);
+      model.set_cell(s, r, kTRPort, "502");
+      model.set_cell(s, r, kTRSlaveId, std::to_string(r % 256));
+      model.set_cell(s, r, kTRType, std::string(bits ? kCoilStatus : kHoldingRegister));
+      model.set_cell(s, r, kTRAddress, std::to_string(10 * r));
+      model.set_cell(s, r, kTRNPoint, bits ? "8" : "1");
+      model.set_cell(s, r, kTRPollTime, std::to_string(100 + r));
+      model.set_cell(s, r, read ? kTRMaxError : kTWMaxError, "3");
+      model.set_cell(s, r, read ? kTRPosition : kTWPosition, position);
+      model.set_cell(s, r, read ? kTRBit : kTWBit, "0");
+      model.set_cell(s, r, read ? kTRSwap : kTWSwap, r % 3 ? "N" : "Y");
+      model.set_cell(s, r, read ? kTRSwapWord : kTWSwapWord, "N");
+      model.set_cell(s, r, read ? kTRMnemonic : kTWMnemonic, "Poll " + std::to_string(r));
+      if (!read) model.set_cell(s, r, kTWOnChange, r % 5 ? "N" : "Y");
+    }
+  }
+  save_table(model, dir / std::string(modbus_tcp_master_access_schema().file_name));
 }
 
 }  // namespace gs::bench

@@ -3,7 +3,8 @@ set(GS_IMAGE_EXAMPLE ${PROJECT_SOURCE_DIR}/examples/can-snmp-34)
 set(GS_IMAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/cli-image)
 
 foreach(case example strict not_built bad_bin read_only_bin warnings strict_warnings no_pargen check_folder
-             dump_secrets dump_oversized full_disk modbus_master modbus_strict)
+             dump_secrets dump_oversized full_disk modbus_master modbus_strict modbus_tcp
+             modbus_tcp_strict)
   add_test(NAME cli.image.${case}
     COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:gatesmith-cli> -DEXAMPLE=${GS_IMAGE_EXAMPLE}
             -DWORK=${GS_IMAGE_WORK}/${case} -DCASE=${case}

@@ -184,7 +184,7 @@ const std::vector<CapabilityRow>& capability_rows() {
                .bank_files = kBank,
                .flash_jobs = single_bank(0x62000)});
     // Modbus slave, Modbus TCP slave.
-    add(5, {.family = F::ModbusSlave, .updater = U::CommandLine, .bank_files = kBank});
+    add(5, {.family = F::ModbusSlave, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank});
     add(26, {.family = F::ModbusSlave, .service_port = 5000, .bank_files = kBank, .flash_jobs = single_bank()});
     add(16, {.family = F::ModbusSlave,
              .snmp_agent = true,

@@ -273,21 +273,36 @@ std::string modbus_flags_text(std::uint64_t flags) {
   return s.empty() ? "none" : s;
 }
 
-void list_modbus_access(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at) {
+// The Modbus access records; the TCP master's fixed table lists its used records only, with the
+// server of each.
+void list_modbus_access(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at, bool tcp) {
   const std::size_t records = table.size() / Modbus_Record_Size;
-  out << "Modbus access table at " << at << ": " << records << " records\n";
+  out << (tcp ? "Modbus TCP access table at " : "Modbus access table at ") << at << ": " << records << " records";
+  std::size_t empty = 0;
+  if (tcp)
+    for (std::size_t i = 0; i < records; ++i)
+      if (all_zero(table.subspan(i * Modbus_Record_Size, Modbus_Record_Size))) ++empty;
+  if (empty) out << " (" << empty << " all zero, not listed)";
+  out << "\n";
   for (std::size_t i = 0; i < records; ++i) {
     const auto rec = table.subspan(i * Modbus_Record_Size, Modbus_Record_Size);
+    if (tcp && all_zero(rec)) continue;
     const auto flags = get_number(rec, modbus_rec::Flags);
-    out << "  #" << i + 1 << "  slave " << get_number(rec, modbus_rec::Slave_ID) << "  function "
-        << get_number(rec, modbus_rec::Function) << "  address " << get_number(rec, modbus_rec::Address) << "  points "
-        << get_number(rec, modbus_rec::NPoint) << "  position " << get_number(rec, modbus_rec::Position) << "  bit "
-        << get_number(rec, modbus_rec::Bit) << "  size " << get_number(rec, modbus_rec::Data_Size) << "  poll time "
+    out << "  #" << i + 1;
+    if (tcp) {
+      const auto ip = get_number(rec, modbus_rec::Server_Address);
+      out << "  server " << (ip >> 24) << "." << ((ip >> 16) & 0xFF) << "." << ((ip >> 8) & 0xFF) << "." << (ip & 0xFF)
+          << ":" << get_number(rec, modbus_rec::Server_Port);
+    }
+    out << "  slave " << get_number(rec, modbus_rec::Slave_ID) << "  function " << get_number(rec, modbus_rec::Function)
+        << "  address " << get_number(rec, modbus_rec::Address) << "  points " << get_number(rec, modbus_rec::NPoint)
+        << "  position " << get_number(rec, modbus_rec::Position) << "  bit " << get_number(rec, modbus_rec::Bit)
+        << "  size " << get_number(rec, modbus_rec::Data_Size) << "  poll time "
         << get_number(rec, modbus_rec::PollTime) << "  max errors " << get_number(rec, modbus_rec::MaxError)
         << "  format " << get_number(rec, modbus_rec::Format_SNMP) << "  flags " << hex_byte(flags) << " ("
         << modbus_flags_text(flags) << ")";
-    if (!all_zero(rec.subspan(modbus_rec::Reserved_14.offset, modbus_rec::Reserved_14.size())) ||
-        get_number(rec, modbus_rec::Byte_29))
+    const auto& reserved = tcp ? modbus_rec::Reserved_20 : modbus_rec::Reserved_14;
+    if (!all_zero(rec.subspan(reserved.offset, reserved.size())) || get_number(rec, modbus_rec::Byte_29))
       out << "  (unexpected non-zero bytes)";
     out << "\n";
   }
@@ -368,6 +383,7 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::PgnReceiveTable:
     case SectionKind::PgnSendTable: return PGN_Table_Capacity * PGN_Record_Size;
     case SectionKind::ModbusAccessTable: return Modbus_Table_Capacity * Modbus_Record_Size;
+    case SectionKind::ModbusTcpAccessTable: return Modbus_Tcp_Table_Records * Modbus_Record_Size;
     case SectionKind::SnmpReadTable:
     case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
     case SectionKind::GeneralBlock:
@@ -433,7 +449,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::FrameTable: list_frames(out, part, s.offset); break;
       case SectionKind::PgnReceiveTable: list_pgn(out, part, false, s.offset); break;
       case SectionKind::PgnSendTable: list_pgn(out, part, true, s.offset); break;
-      case SectionKind::ModbusAccessTable: list_modbus_access(out, part, s.offset); break;
+      case SectionKind::ModbusAccessTable: list_modbus_access(out, part, s.offset, false); break;
+      case SectionKind::ModbusTcpAccessTable: list_modbus_access(out, part, s.offset, true); break;
       case SectionKind::MBusNetworkImage: list_mbus_network(out, bytes, s.offset); break;
       case SectionKind::MBusSnmpTable: list_mbus_snmp(out, part); break;
     }

@@ -30,13 +30,19 @@ void put_address(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& re
 }
 
 void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records,
-                       const params::AddressKeys& group, const AddressDefaults& defaults) {
-  put_address(ctx, pargen, records, gb::IP_Address, group.ip, defaults.address);
-  put_address(ctx, pargen, records, gb::Subnet_Mask, group.mask, defaults.mask);
+                       const params::AddressKeys& group, const AddressDefaults& defaults, const AddressFields& fields) {
+  put_address(ctx, pargen, records, fields.address, group.ip, defaults.address);
+  put_address(ctx, pargen, records, fields.mask, group.mask, defaults.mask);
   if (pargen.flag(group.enable_gateway))
-    put_address(ctx, pargen, records, gb::Default_Gateway, group.gateway, defaults.gateway);
+    put_address(ctx, pargen, records, fields.gateway, group.gateway, defaults.gateway);
   else
-    for (Block* b : {&records.general, &records.second}) put_ip(*b, gb::Default_Gateway, {255, 255, 255, 255});
+    for (Block* b : {&records.general, &records.second}) put_ip(*b, fields.gateway, {255, 255, 255, 255});
+}
+
+std::int64_t enabled_address(const ParGenSource& pargen, params::Key enable, params::Key address) {
+  if (!pargen.flag(enable)) return 0;
+  if (!pargen.text(address)) return 0;
+  return std::int64_t{pargen.number(address, 0)} + 1;
 }
 
 namespace {

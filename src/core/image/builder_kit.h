@@ -42,10 +42,24 @@ struct AddressDefaults {
   Ip4 gateway;
 };
 
-// An address group into the general block's address, mask and gateway fields; without the
-// group's gateway flag the gateway is 255.255.255.255 (no gateway).
+// Where a block holds an address group: the first interface's fields unless told otherwise (the
+// second Ethernet interface of the Modbus TCP gateways has its own at 304 to 315).
+struct AddressFields {
+  FieldDef address = gb::IP_Address;
+  FieldDef mask = gb::Subnet_Mask;
+  FieldDef gateway = gb::Default_Gateway;
+};
+inline constexpr AddressFields kSecondInterfaceFields{gb::IP_Address_2, gb::Subnet_Mask_2, gb::Default_Gateway_2};
+
+// An address group into the block's address, mask and gateway fields; without the group's
+// gateway flag the gateway is 255.255.255.255 (no gateway).
 void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records,
-                       const params::AddressKeys& group, const AddressDefaults& defaults);
+                       const params::AddressKeys& group, const AddressDefaults& defaults,
+                       const AddressFields& fields = {});
+
+// A PROFINET address that a flag of ParGen.xml enables, as the gateway takes it: the address + 1
+// when enabled (1 for a text that is not a number, 0 when the element is missing), else 0.
+std::int64_t enabled_address(const ParGenSource& pargen, params::Key enable, params::Key address);
 
 // A privacy pass phrase written in hexadecimal: two characters per byte from the first one; a
 // pair that is not hexadecimal gives 0, a single last character is ignored.

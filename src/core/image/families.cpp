@@ -6,6 +6,8 @@
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/mbus_family.h"
 #include "core/image/modbus_master_family.h"
+#include "core/image/modbus_slave_family.h"
+#include "core/image/modbus_tcp_master_family.h"
 
 namespace gs::image {
 
@@ -21,14 +23,17 @@ const std::vector<Family>& family_table() {
       {F::ProfibusSlave, "PROFIBUS slave"},
       {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
        modbus_master_field_name, modbus_master_secret_field},
-      {F::ModbusSlave, "Modbus slave"},
+      {F::ModbusSlave, "Modbus slave", build_modbus_slave_family, modbus_slave_bank_sections, modbus_slave_field_name,
+       modbus_slave_secret_field},
       {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
       {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
       {F::Canopen, "CANopen"},
       {F::Serial, "serial"},
       {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
-      {F::ModbusTcpMaster, "Modbus TCP master"},
-      {F::ModbusTcpSlave, "Modbus TCP slave"},
+      {F::ModbusTcpMaster, "Modbus TCP master", build_modbus_tcp_master_family, modbus_tcp_master_bank_sections,
+       modbus_tcp_master_field_name, modbus_tcp_master_secret_field},
+      {F::ModbusTcpSlave, "Modbus TCP slave", build_modbus_tcp_slave_family, modbus_slave_bank_sections,
+       modbus_slave_field_name, modbus_slave_secret_field},
       {F::EtherNetIp, "EtherNet/IP"},
       {F::ProfinetSlaveSnmp, "PROFINET slave / SNMP"},
       {F::Dmx, "DMX"},

@@ -25,8 +25,9 @@ enum class SectionKind {
   PgnReceiveTable,
   PgnSendTable,
   ModbusAccessTable,
-  MBusNetworkImage,  // the M-Bus network image; its offsets count from the start of the file
-  MBusSnmpTable,     // the SNMP objects of an M-Bus network, 48 bytes each
+  ModbusTcpAccessTable,  // the Modbus TCP master's polls: a fixed table, the unused records zero
+  MBusNetworkImage,      // the M-Bus network image; its offsets count from the start of the file
+  MBusSnmpTable,         // the SNMP objects of an M-Bus network, 48 bytes each
 };
 
 struct BankSection {

@@ -52,14 +52,6 @@ bool has_second_processor(int device_type) {
   return product && product->has_second_processor();
 }
 
-// A PROFINET address of ParGen.xml that a flag enables: the address + 1 when enabled (1 for a
-// text that is not a number, 0 when the element is missing), else 0.
-std::int64_t enabled_address(const ParGenSource& pargen, params::Key enable, params::Key address) {
-  if (!pargen.flag(enable)) return 0;
-  if (!pargen.text(address)) return 0;
-  return std::int64_t{pargen.number(address, 0)} + 1;
-}
-
 // What ParGen.xml gives beyond the general block: the values the second record repeats.
 struct SerialSettings {
   std::uint32_t baud = 0;

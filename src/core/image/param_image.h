@@ -60,6 +60,8 @@ constexpr std::size_t PGN_Record_Size = 32;
 constexpr std::size_t PGN_Table_Capacity = 512;
 constexpr std::size_t Modbus_Record_Size = 32;
 constexpr std::size_t Modbus_Table_Capacity = 1024;
+// The Modbus TCP master's gateway reads a fixed table of 960 records (480 reads, 480 writes).
+constexpr std::size_t Modbus_Tcp_Table_Records = 960;
 
 using FrameTable = FixedTable<Frame_Record_Size, Frame_Table_Capacity>;
 using ModbusTable = FixedTable<Modbus_Record_Size, Modbus_Table_Capacity>;

@@ -1,6 +1,7 @@
 #include "core/tables/table_env.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
@@ -11,10 +12,20 @@ namespace gs::tables {
 
 namespace {
 
-// The PROFINET / Modbus master products take their exchange sizes from ParGen.xml.
-bool exchange_sizes_from_pargen(int device_type) {
+// The ParGen.xml keys of the exchange sizes of the PROFINET / Modbus master and PROFINET / Modbus
+// TCP master products, outputs first; nothing for the products with fixed sizes.
+struct ExchangeKeys {
+  const char* nb_out;
+  const char* nb_in;
+};
+std::optional<ExchangeKeys> exchange_keys(int device_type) {
   const auto* product = app::find_product(device_type);
-  return product && product->caps.family == app::FamilyId::ModbusMaster && !product->caps.snmp_agent;
+  if (!product || product->caps.snmp_agent) return std::nullopt;
+  if (product->caps.family == app::FamilyId::ModbusMaster)
+    return ExchangeKeys{"MODBUS_MASTER_NB_OUT", "MODBUS_MASTER_NB_IN"};
+  if (product->caps.family == app::FamilyId::ModbusTcpMaster)
+    return ExchangeKeys{"MODBUS_TCP_MASTER_NB_OUT", "MODBUS_TCP_MASTER_NB_IN"};
+  return std::nullopt;
 }
 
 int exchange_size(const util::XmlDocument* pargen, const char* key) {
@@ -31,14 +42,14 @@ TableEnv read_table_env(int device_type, const std::filesystem::path& file_parge
   TableEnv env;
   env.device_type = device_type;
   env.snmp_map_type = app::snmp_map_type(device_type, file_pargen);
-  if (exchange_sizes_from_pargen(device_type)) {
+  if (const auto keys = exchange_keys(device_type)) {
     util::XmlDocument doc;
     std::error_code ec;
     const bool loaded = !file_pargen.empty() && std::filesystem::exists(file_pargen, ec) &&
                         doc.load_file(file_pargen).ok();
     // The gateway's outputs are what it reads from the slaves, and its inputs what it writes.
-    env.nbyte_in = exchange_size(loaded ? &doc : nullptr, "MODBUS_MASTER_NB_OUT");
-    env.nbyte_out = exchange_size(loaded ? &doc : nullptr, "MODBUS_MASTER_NB_IN");
+    env.nbyte_in = exchange_size(loaded ? &doc : nullptr, keys->nb_out);
+    env.nbyte_out = exchange_size(loaded ? &doc : nullptr, keys->nb_in);
   }
   return env;
 }

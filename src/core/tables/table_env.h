@@ -10,7 +10,8 @@ namespace gs::tables {
 // SNMP_MapType by the one map-type rule (app::snmp_map_type). The Modbus master's exchange sizes:
 // on the PROFINET / Modbus master products the read positions span MODBUS_MASTER_NB_OUT bytes and
 // the write positions MODBUS_MASTER_NB_IN bytes (512 when ParGen.xml, the element or its number is
-// missing); the Modbus master / SNMP products have 1024 bytes each way.
+// missing); the PROFINET / Modbus TCP master product likewise from MODBUS_TCP_MASTER_NB_OUT and
+// MODBUS_TCP_MASTER_NB_IN; the SNMP products have 1024 bytes each way.
 TableEnv read_table_env(int device_type, const std::filesystem::path& file_pargen);
 
 // The largest exchange size an editor lays out: a position is a 16-bit field of the gateway's

@@ -11,6 +11,7 @@
 #include "core/tables/j1939_frames.h"
 #include "core/tables/mbus_network_check.h"
 #include "core/tables/modbus_master_access.h"
+#include "core/tables/modbus_tcp_master_access.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_checks.h"
@@ -88,8 +89,10 @@ const std::vector<ProjectFileRow>& rows() {
        .families = kMBus,
        .check = &check_mbus_network_file},
       {.member = &ProjectFiles::File_ModbusTCPM_SetAccess,
-       .file_name = "ModbusTCPM_SetAccess.xml",
-       .families = kModbusTcpMaster},
+       .schema = &modbus_tcp_master_access_schema,
+       .families = kModbusTcpMaster,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .families = kDmx},
       {.member = &ProjectFiles::File_SNMP_Trap,
        .schema = &snmp_trap_schema,

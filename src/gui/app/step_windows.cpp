@@ -15,6 +15,7 @@
 #include "gui/tables/mbus_network_window.h"
 #include "gui/tables/mbus_snmp_window.h"
 #include "gui/tables/modbus_master_access_window.h"
+#include "gui/tables/modbus_tcp_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
 #include "gui/tables/snmp_trap_window.h"
 #include "gui/update/advance_functions_window.h"
@@ -26,14 +27,17 @@ using app::Step;
 
 namespace {
 
-// "Set Access" opens the Modbus master access editor; the Modbus TCP master products have an
-// editor of their own, not built yet.
-void open_modbus_master_access(StepRun& run) {
-  if (run.context.state.product->set_access_is_modbus_tcp() || !run.window) {
+// "Set Access" opens the Modbus master access editor, or on the Modbus TCP master products the
+// editor of their own table.
+void open_modbus_access(StepRun& run) {
+  AppWindow* window = run.window;
+  if (run.context.state.product->set_access_is_modbus_tcp())
+    window = run.context.windows.find("TFModbus_TCP_Master_Set_Access");
+  if (!window) {
     show_message(run.parent(), step_not_available_message());
     return;
   }
-  run.window->exec();
+  window->exec();
 }
 
 }  // namespace
@@ -57,9 +61,11 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFTransmitNMEA", create_window<TFTransmitNMEA>, {Step::NMEA_Send_Frame}, {}},
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
       {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
-      {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_master_access},
+      {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_access},
       {"TFMeter_Bus", create_window<TFMeter_Bus>, {Step::MBus}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
+      // Opened by "Set Access" on the Modbus TCP master products.
+      {"TFModbus_TCP_Master_Set_Access", create_window<TFModbus_TCP_Master_Set_Access>, {}, {}},
       {"TFAdvanceFunctions", create_window<TFAdvanceFunctions>, {}, {}},  // opened from Software Options
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},

@@ -1,16 +1,20 @@
-// Screenshots of the Modbus master access editor over a filled configuration: a gateway polling
+// Screenshots of the Modbus master access editors over a filled configuration: a gateway polling
 // the Modbus RTU devices of a pumping station (two pump drives, an energy meter, a level sensor
-// and the valve controller).
+// and the valve controller), or on the Modbus TCP master products the same devices behind their
+// Modbus TCP servers.
 #include <QTabWidget>
 #include <filesystem>
 
 #include "core/project/app_state.h"
 #include "core/tables/modbus_master_access.h"
+#include "core/tables/modbus_tcp_master_access.h"
 #include "core/tables/table_env.h"
 #include "core/tables/table_file.h"
 #include "core/util/files.h"
+#include "core/util/int_text.h"
 #include "gui/app/screenshot_scenes.h"
 #include "gui/tables/modbus_master_access_window.h"
+#include "gui/tables/modbus_tcp_master_access_window.h"
 
 namespace gs::gui {
 
@@ -100,12 +104,76 @@ void write_demo_access(const project::AppState& state) {
   save_table(model, file);
 }
 
+// The server of a device of the station on the Modbus TCP network.
+std::string server_of(const char* slave) {
+  return "192.168.10." + std::to_string(20 + util::parse_int_text(slave).value_or(0));
+}
+
+void write_demo_tcp_access(const project::AppState& state) {
+  const auto& file = state.files.File_ModbusTCPM_SetAccess;
+  if (file.empty()) return;
+  if (state.device_type() == 19 && !std::filesystem::exists(state.files.File_ParGen))
+    util::write_file_atomic(state.files.File_ParGen, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+  TableModel model(modbus_tcp_master_access_schema(), read_table_env(state.device_type(), state.files.File_ParGen));
+  int r = 1;
+  for (const auto& p : kReads) {
+    const std::string cells[] = {server_of(p.slave),
+                                 "502",
+                                 "1",
+                                 std::string(p.type),
+                                 p.address,
+                                 p.npoint,
+                                 p.poll_time,
+                                 p.max_error,
+                                 std::to_string(p.position),
+                                 std::to_string(p.bit),
+                                 p.swap ? "Y" : "N",
+                                 "N",
+                                 p.format,
+                                 p.mnemonic};
+    for (int c = 1; c <= kTRMnemonic; ++c) model.set_cell(kModbusRead, r, c, cells[c - 1]);
+    ++r;
+  }
+  r = 1;
+  for (const auto& p : kWrites) {
+    if (std::string_view(p.slave) == "0") continue;  // no broadcast over TCP
+    const bool on_change = std::string_view(p.poll_time) == "0";
+    const std::string cells[] = {server_of(p.slave),
+                                 "502",
+                                 "1",
+                                 std::string(p.type),
+                                 p.address,
+                                 p.npoint,
+                                 p.poll_time,
+                                 on_change ? "Y" : "N",
+                                 p.max_error,
+                                 std::to_string(p.position),
+                                 std::to_string(p.bit),
+                                 p.swap ? "Y" : "N",
+                                 "N",
+                                 p.format,
+                                 p.mnemonic};
+    for (int c = 1; c <= kTWMnemonic; ++c) model.set_cell(kModbusWrite, r, c, cells[c - 1]);
+    ++r;
+  }
+  save_table(model, file);
+}
+
 }  // namespace
 
 void modbus_window_scenes(ScreenshotContext& ctx) {
   ctx.open_project("Pumping_Station_3");
   // Demonstration files only go into a session of its own, never into a real PROJECTS folder.
-  if (ctx.scratch()) write_demo_access(ctx.state());
+  if (ctx.scratch()) {
+    write_demo_access(ctx.state());
+    write_demo_tcp_access(ctx.state());
+  }
+  if (auto* w = ctx.windows().find_as<TFModbus_TCP_Master_Set_Access>("TFModbus_TCP_Master_Set_Access");
+      w && !ctx.state().files.File_ModbusTCPM_SetAccess.empty()) {
+    ctx.shot(w, "modbus_tcp_access_read");
+    w->PageControl1->setCurrentIndex(1);
+    ctx.shot_and_hide(w, "modbus_tcp_access_write");
+  }
   if (ctx.state().files.File_ModbusM_SetAccess.empty()) return;
   if (auto* w = ctx.windows().find_as<TFSetAccess>("TFSetAccess")) {
     ctx.shot(w, "modbus_access_read");

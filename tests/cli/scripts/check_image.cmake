@@ -134,6 +134,71 @@ elseif(CASE STREQUAL "modbus_strict")
     fail("bin changed:\n${before}\n${after}")
   endif()
 
+elseif(CASE STREQUAL "modbus_tcp")
+  # The PROFINET / Modbus TCP master product: the general block and the fixed access table, listed
+  # back with each server; then the Modbus slaves' single bank.
+  file(WRITE ${P}/ModbusTCPM_SetAccess.xml
+    "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row IP_Address=\"192.168.1.125\" Port=\"502\" "
+    "Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" "
+    "Position=\"0\" Bit=\"0\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"\"/></Modbus_Read><Modbus_Write/>"
+    "</PROFINET_Master_to_Modbus_TCP_Master>")
+  run_cli(out rc err build ${P} --device-type 11)
+  if(NOT rc EQUAL 0)
+    fail("build failed (${rc}): ${err}")
+  endif()
+  if(NOT out STREQUAL "bank1.bin 2048 bytes\nbank2.bin 30720 bytes\n")
+    fail("unexpected build output:\n${out}")
+  endif()
+  run_cli(out rc err dump-bank ${P}/bin/bank2.bin --device-type 11)
+  if(NOT rc EQUAL 0)
+    fail("dump-bank bank2.bin failed: ${err}")
+  endif()
+  foreach(p "Modbus TCP access table at 0: 960 records (959 all zero, not listed)"
+            "#1  server 192.168.1.125:502  slave 1  function 3  address 0  points 10  position 0  bit 0  size 20")
+    expect_in("${out}" "${p}")
+  endforeach()
+  run_cli(out rc err dump-bank ${P}/bin/bank1.bin --device-type 11)
+  expect_in("${out}" "number of access records")
+  foreach(dt 5 12 16 17 26)
+    run_cli(out rc err build ${P} --device-type ${dt})
+    if(NOT rc EQUAL 0)
+      fail("build ${dt} failed (${rc}): ${err}")
+    endif()
+    expect_in("${out}" "bank.bin ")
+  endforeach()
+
+elseif(CASE STREQUAL "modbus_tcp_strict")
+  # Each part of a server address is strict: fewer than three dots or an empty part stop the build
+  # with bin exactly as before.
+  set(row_start "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read/><Modbus_Write><row IP_Address=\"")
+  set(row_end "\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" "
+              "PollTime=\"0\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"0\" Swap=\"N\" "
+              "Swap_Word=\"N\" Mnemonic=\"\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>")
+  string(CONCAT row_end ${row_end})
+  file(WRITE ${P}/ModbusTCPM_SetAccess.xml "${row_start}192.168.1${row_end}")
+  expect_build_stopped(err 1 ${P} --device-type 11)
+  expect_in("${err}" "ModbusTCPM_SetAccess.xml, Modbus_Write row 1, attribute IP_Address: \"192.168.1\"")
+  file(WRITE ${P}/ModbusTCPM_SetAccess.xml "${row_start}10.0.0.1${row_end}")
+  run_cli(out rc err build ${P} --device-type 19)
+  if(NOT rc EQUAL 0)
+    fail("the mended project must build (${rc}): ${err}")
+  endif()
+  file(WRITE ${P}/ModbusTCPM_SetAccess.xml "${row_start}10..0.1${row_end}")
+  expect_build_stopped(err 1 ${P} --device-type 19)
+  expect_in("${err}" "attribute IP_Address: \"10..0.1\" has the part \"\"")
+  # check reports what the editor refuses, and writes nothing.
+  folder_state(${P} before)
+  run_cli(out rc err check ${P} --device-type 11)
+  if(NOT rc EQUAL 1)
+    fail("check must fail on an address with an empty part, not exit ${rc}")
+  endif()
+  expect_in("${out}" "ModbusTCPM_SetAccess.xml")
+  expect_in("${out}" "Error row 1!! [Modbus Write] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)")
+  folder_state(${P} after)
+  if(NOT before STREQUAL after)
+    fail("check changed the project:\n${before}\n${after}")
+  endif()
+
 elseif(CASE STREQUAL "bad_bin")
   # bin is a file: the write fails (for root as well), exit 1, the file stays as it was.
   file(WRITE ${P}/bin "in the way")
