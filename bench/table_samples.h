@@ -199,12 +199,12 @@ inline void write_full_modbus_tcp_master_access(const std::filesystem::path& dir
       model.set_cell(s, r, kTRAddress, std::to_string(10 * r));
       model.set_cell(s, r, kTRNPoint, bits ? "8" : "1");
       model.set_cell(s, r, kTRPollTime, std::to_string(100 + r));
-      model.set_cell(s, r, read ? kTRMaxError : kTWMaxError, "3");
-      model.set_cell(s, r, read ? kTRPosition : kTWPosition, position);
-      model.set_cell(s, r, read ? kTRBit : kTWBit, "0");
-      model.set_cell(s, r, read ? kTRSwap : kTWSwap, r % 3 ? "N" : "Y");
-      model.set_cell(s, r, read ? kTRSwapWord : kTWSwapWord, "N");
-      model.set_cell(s, r, read ? kTRMnemonic : kTWMnemonic, "Poll " + std::to_string(r));
+      model.set_cell(s, r, read ? int{kTRMaxError} : int{kTWMaxError}, "3");
+      model.set_cell(s, r, read ? int{kTRPosition} : int{kTWPosition}, position);
+      model.set_cell(s, r, read ? int{kTRBit} : int{kTWBit}, "0");
+      model.set_cell(s, r, read ? int{kTRSwap} : int{kTWSwap}, r % 3 ? "N" : "Y");
+      model.set_cell(s, r, read ? int{kTRSwapWord} : int{kTWSwapWord}, "N");
+      model.set_cell(s, r, read ? int{kTRMnemonic} : int{kTWMnemonic}, "Poll " + std::to_string(r));
       if (!read) model.set_cell(s, r, kTWOnChange, r % 5 ? "N" : "Y");
     }
   }
