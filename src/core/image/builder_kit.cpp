@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/app/catalog.h"
 #include "core/image/build.h"
 #include "core/image/pargen_source.h"
 #include "core/util/strings.h"
@@ -110,6 +111,32 @@ void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen) {
   ctx.put_text(g, gb::Text_456, contact.value_or(""), pargen_origin(key::SNMP_Contact, contact));
   const auto location = pargen.text(key::SNMP_Location);
   ctx.put_text(g, gb::Text_472, location.value_or(""), pargen_origin(key::SNMP_Location, location));
+}
+
+bool is_snmp_agent(int device_type) {
+  const auto* product = app::find_product(device_type);
+  return product && product->caps.snmp_agent;
+}
+
+std::string_view snmp_agent_field_name(std::size_t offset) {
+  switch (offset) {
+    case 416: return "number of SNMP read objects";
+    case 420: return "number of SNMP write objects";
+    case 424: return "address of SNMP_Read_Table";
+    case 428: return "address of SNMP_Write_Table";
+    case 432: return "SNMP agent flags";
+    case 440: return "SNMP name of station";
+    case 456: return "SNMP contact";
+    case 472: return "SNMP location";
+    case 488: return "SNMPv3 user";
+    case 508: return "SNMPv3 authentication pass phrase";
+    case 524: return "SNMPv3 privacy pass phrase";
+    default: return "";
+  }
+}
+
+bool snmp_pass_phrase_field(int device_type, std::size_t offset) {
+  return is_snmp_agent(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
 }
 
 }  // namespace gs::image

@@ -79,4 +79,14 @@ void read_snmp_agent_keys(BuildContext& ctx, const ParGenSource& pargen, Block& 
 // 432, 488, 508, 524), then contact and location (456, 472).
 void read_snmp_keys(BuildContext& ctx, const ParGenSource& pargen);
 
+// Whether the product's network side is an SNMP agent (its catalogue row).
+bool is_snmp_agent(int device_type);
+// The listing's name of a field of the SNMP agent group of the general block (counts and
+// addresses of the SNMP tables, flags, station name, contact, location, SNMPv3 settings); ""
+// for any other offset.
+std::string_view snmp_agent_field_name(std::size_t offset);
+// The SNMPv3 pass phrases of an SNMP agent's general block, which the bank listing hides unless
+// asked (a family's `secret_field`).
+bool snmp_pass_phrase_field(int device_type, std::size_t offset);
+
 }  // namespace gs::image

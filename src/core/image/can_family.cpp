@@ -18,11 +18,6 @@ namespace {
 
 namespace key = params::key;
 
-bool has_snmp(int device_type) {
-  const auto* product = app::find_product(device_type);
-  return product && product->caps.snmp_agent;
-}
-
 // The PROFINET / CAN product with a second processor, which gets the second general block.
 bool has_second_processor(int device_type) {
   const auto* product = app::find_product(device_type);
@@ -50,7 +45,7 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   const auto name_text = pargen.text(key::PROFINET_NAME_STA);
   const std::string name = name_text.value_or("devicename1");
   const auto name_origin = pargen_origin(key::PROFINET_NAME_STA, name_text);
-  if (has_snmp(dt)) {
+  if (is_snmp_agent(dt)) {
     ctx.put_text(both.general, gb::Text_440, name, name_origin);
   } else {
     ctx.put_text(both.general, gb::Station_Name, name, name_origin);
@@ -62,7 +57,7 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   if (pargen.flag(key::PROFINET_SEND_REPLAY_TUNNEL_PORT)) can_flags |= 0x02;
   both.put(gb::Mode_99, can_flags);
 
-  if (has_snmp(dt)) {
+  if (is_snmp_agent(dt)) {
     read_snmp_keys(ctx, pargen);
     put_number(both.general, gb::Input_Size, 1024);
     put_number(both.general, gb::Output_Size, 1024);
@@ -161,7 +156,7 @@ std::uint32_t can_bit_rate(std::int32_t index) {
 void build_can_family(BuildContext& ctx) {
   auto& im = ctx.image;
   const int dt = ctx.device_type;
-  const bool snmp = has_snmp(dt);
+  const bool snmp = is_snmp_agent(dt);
   RecordWriter both{im.general, im.second_general};
 
   // 1. Reset.
@@ -208,7 +203,7 @@ void build_can_family(BuildContext& ctx) {
 }
 
 std::vector<BankSection> can_bank_sections(int device_type, std::string_view file_name) {
-  const bool snmp = has_snmp(device_type);
+  const bool snmp = is_snmp_agent(device_type);
   if (file_name == "bank1.bin") {
     std::vector<BankSection> s{{SectionKind::GeneralBlock, 0, General_Block_Size}};
     if (snmp) {
@@ -225,7 +220,7 @@ std::vector<BankSection> can_bank_sections(int device_type, std::string_view fil
 }
 
 std::string_view can_field_name(int device_type, std::size_t offset) {
-  const bool snmp = has_snmp(device_type);
+  const bool snmp = is_snmp_agent(device_type);
   switch (offset) {
     case 0: return "CAN bit rate (bit/s)";
     case 40: return "IP address";
@@ -241,25 +236,7 @@ std::string_view can_field_name(int device_type, std::size_t offset) {
     case 120: return "output data area (bytes)";
     default: break;
   }
-  if (!snmp) return "";
-  switch (offset) {
-    case 416: return "number of SNMP read objects";
-    case 420: return "number of SNMP write objects";
-    case 424: return "address of SNMP_Read_Table";
-    case 428: return "address of SNMP_Write_Table";
-    case 432: return "SNMP agent flags";
-    case 440: return "SNMP name of station";
-    case 456: return "SNMP contact";
-    case 472: return "SNMP location";
-    case 488: return "SNMPv3 user";
-    case 508: return "SNMPv3 authentication pass phrase";
-    case 524: return "SNMPv3 privacy pass phrase";
-    default: return "";
-  }
-}
-
-bool can_secret_field(int device_type, std::size_t offset) {
-  return has_snmp(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
+  return snmp ? snmp_agent_field_name(offset) : "";
 }
 
 }  // namespace gs::image

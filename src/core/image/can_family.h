@@ -40,7 +40,5 @@ std::uint32_t can_bit_rate(std::int32_t index);
 void build_can_family(BuildContext& ctx);
 std::vector<BankSection> can_bank_sections(int device_type, std::string_view file_name);
 std::string_view can_field_name(int device_type, std::size_t offset);
-// The SNMPv3 pass phrases of 15 and 34 (offsets 508 and 524).
-bool can_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image

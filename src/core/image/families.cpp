@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/image/builder_kit.h"
 #include "core/image/can_family.h"
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/mbus_family.h"
@@ -17,23 +18,23 @@ using F = app::FamilyId;
 
 const std::vector<Family>& family_table() {
   static const std::vector<Family> table = {
-      {F::Can, "CAN frames", build_can_family, can_bank_sections, can_field_name, can_secret_field},
+      {F::Can, "CAN frames", build_can_family, can_bank_sections, can_field_name, snmp_pass_phrase_field},
       {F::DeviceNetMaster, "DeviceNet master"},
       {F::DeviceNetSlave, "DeviceNet slave"},
       {F::ProfibusSlave, "PROFIBUS slave"},
       {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
-       modbus_master_field_name, modbus_master_secret_field},
+       modbus_master_field_name, snmp_pass_phrase_field},
       {F::ModbusSlave, "Modbus slave", build_modbus_slave_family, modbus_slave_bank_sections, modbus_slave_field_name,
-       modbus_slave_secret_field},
-      {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
-      {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, pgn_secret_field},
+       snmp_pass_phrase_field},
+      {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
+      {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
       {F::Canopen, "CANopen"},
       {F::Serial, "serial"},
       {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
       {F::ModbusTcpMaster, "Modbus TCP master", build_modbus_tcp_master_family, modbus_tcp_master_bank_sections,
-       modbus_tcp_master_field_name, modbus_tcp_master_secret_field},
+       modbus_tcp_master_field_name, snmp_pass_phrase_field},
       {F::ModbusTcpSlave, "Modbus TCP slave", build_modbus_tcp_slave_family, modbus_slave_bank_sections,
-       modbus_slave_field_name, modbus_slave_secret_field},
+       modbus_slave_field_name, snmp_pass_phrase_field},
       {F::EtherNetIp, "EtherNet/IP"},
       {F::ProfinetSlaveSnmp, "PROFINET slave / SNMP"},
       {F::Dmx, "DMX"},

@@ -44,10 +44,6 @@ constexpr std::uint32_t Second_Processor_Send_Table = 0x84000;
 constexpr std::uint32_t Fast_Packet_Single_Message = 233;
 
 const app::CatalogEntry* product_of(int device_type) { return app::find_product(device_type); }
-bool has_snmp(int device_type) {
-  const auto* p = product_of(device_type);
-  return p && p->caps.snmp_agent;
-}
 bool has_second_processor(int device_type) {
   const auto* p = product_of(device_type);
   return p && p->has_second_processor();
@@ -346,7 +342,7 @@ std::size_t serialize_pgn_tables(const ParameterImage& image, BankBuffer& buffer
 void build_j1939_family(BuildContext& ctx) {
   auto& im = ctx.image;
   const int dt = ctx.device_type;
-  const bool snmp = has_snmp(dt);
+  const bool snmp = is_snmp_agent(dt);
   const auto& setup = j1939_setup();
   RecordWriter both{im.general, im.second_general};
 
@@ -447,7 +443,7 @@ std::vector<BankSection> pgn_bank_sections(int device_type, std::string_view fil
   constexpr std::size_t table = PGN_Table_Capacity * PGN_Record_Size;
   if (file_name == "bank1.bin") {
     std::vector<BankSection> s{{SectionKind::GeneralBlock, 0, General_Block_Size}};
-    if (has_snmp(device_type)) {
+    if (is_snmp_agent(device_type)) {
       const std::size_t snmp = SNMP_Table_Capacity * SNMP_Record_Size;
       s.push_back({SectionKind::SnmpReadTable, General_Block_Size, snmp});
       s.push_back({SectionKind::SnmpWriteTable, General_Block_Size + snmp, snmp});
@@ -478,10 +474,8 @@ std::string_view pgn_field_name(int device_type, std::size_t offset) {
     case 196: return "words 196 to 256 (204, 208: addresses of the receive and send tables)";
     default: break;
   }
-  if (offset >= 416 && has_snmp(device_type)) return can_field_name(device_type, offset);
+  if (offset >= 416 && is_snmp_agent(device_type)) return can_field_name(device_type, offset);
   return "";
 }
-
-bool pgn_secret_field(int device_type, std::size_t offset) { return can_secret_field(device_type, offset); }
 
 }  // namespace gs::image

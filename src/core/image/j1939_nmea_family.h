@@ -61,7 +61,5 @@ void build_j1939_family(BuildContext& ctx);
 void build_nmea2000_family(BuildContext& ctx);
 std::vector<BankSection> pgn_bank_sections(int device_type, std::string_view file_name);
 std::string_view pgn_field_name(int device_type, std::size_t offset);
-// The SNMPv3 pass phrases of 32.
-bool pgn_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image

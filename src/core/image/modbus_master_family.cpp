@@ -42,11 +42,6 @@ inline constexpr FieldDef Diagnostic_Address = gb::Words_260.element(10);  // of
 inline constexpr FieldDef Word_356 = gb::Words_320.element(9);
 inline constexpr FieldDef Polls_Address = gb::Word_436;
 
-bool has_snmp(int device_type) {
-  const auto* product = app::find_product(device_type);
-  return product && product->caps.snmp_agent;
-}
-
 bool has_second_processor(int device_type) {
   const auto* product = app::find_product(device_type);
   return product && product->has_second_processor();
@@ -67,7 +62,7 @@ struct SerialSettings {
 // Build step 3: ParGen.xml, key by key.
 SerialSettings read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   const int dt = ctx.device_type;
-  const bool snmp = has_snmp(dt);
+  const bool snmp = is_snmp_agent(dt);
   auto& im = ctx.image;
   RecordWriter both{im.general, im.second_general};
   SerialSettings s;
@@ -208,7 +203,7 @@ std::uint32_t modbus_master_baud_rate(std::int32_t index) {
 void build_modbus_master_family(BuildContext& ctx) {
   auto& im = ctx.image;
   const int dt = ctx.device_type;
-  const bool snmp = has_snmp(dt);
+  const bool snmp = is_snmp_agent(dt);
   const bool second = has_second_processor(dt);
   RecordWriter both{im.general, im.second_general};
 
@@ -268,7 +263,7 @@ std::vector<BankSection> modbus_master_bank_sections(int device_type, std::strin
   if (file_name == "bank.bin") {
     std::vector<BankSection> s;
     std::size_t at = 0;
-    if (has_snmp(device_type)) {
+    if (is_snmp_agent(device_type)) {
       const std::size_t table = SNMP_Table_Capacity * SNMP_Record_Size;
       s.push_back({SectionKind::SnmpReadTable, 0, table});
       s.push_back({SectionKind::SnmpWriteTable, table, table});
@@ -285,7 +280,7 @@ std::vector<BankSection> modbus_master_bank_sections(int device_type, std::strin
 }
 
 std::string_view modbus_master_field_name(int device_type, std::size_t offset) {
-  const bool snmp = has_snmp(device_type);
+  const bool snmp = is_snmp_agent(device_type);
   switch (offset) {
     case 12: return "serial baud rate";
     case 18: return "serial parity";
@@ -307,25 +302,7 @@ std::string_view modbus_master_field_name(int device_type, std::size_t offset) {
     case 436: return snmp ? "" : "Modbus polls address + 1";
     default: break;
   }
-  if (!snmp) return "";
-  switch (offset) {
-    case 416: return "number of SNMP read objects";
-    case 420: return "number of SNMP write objects";
-    case 424: return "address of SNMP_Read_Table";
-    case 428: return "address of SNMP_Write_Table";
-    case 432: return "SNMP agent flags";
-    case 440: return "SNMP name of station";
-    case 456: return "SNMP contact";
-    case 472: return "SNMP location";
-    case 488: return "SNMPv3 user";
-    case 508: return "SNMPv3 authentication pass phrase";
-    case 524: return "SNMPv3 privacy pass phrase";
-    default: return "";
-  }
-}
-
-bool modbus_master_secret_field(int device_type, std::size_t offset) {
-  return has_snmp(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
+  return snmp ? snmp_agent_field_name(offset) : "";
 }
 
 }  // namespace gs::image

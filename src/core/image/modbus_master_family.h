@@ -21,7 +21,5 @@ std::uint32_t modbus_master_baud_rate(std::int32_t index);
 void build_modbus_master_family(BuildContext& ctx);
 std::vector<BankSection> modbus_master_bank_sections(int device_type, std::string_view file_name);
 std::string_view modbus_master_field_name(int device_type, std::size_t offset);
-// The SNMPv3 pass phrases of the SNMP products (offsets 508 and 524).
-bool modbus_master_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image

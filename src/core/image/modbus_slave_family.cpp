@@ -21,11 +21,6 @@ constexpr std::uint8_t kSerialMode = 0x40;             // offset 97 of the seria
 constexpr std::uint8_t kSerialZero = 0x01;             // ... with MODBUS_SLAVE_SERIAL "0"
 constexpr std::uint8_t kSwapBytes = 0x08;              // ... of the SNMP products: swap the register bytes
 
-bool has_snmp(int device_type) {
-  const auto* product = app::find_product(device_type);
-  return product && product->caps.snmp_agent;
-}
-
 // The keys both builders read first: the Ethernet side's address group and the station name.
 void read_ethernet_side(BuildContext& ctx, const ParGenSource& pargen, bool snmp) {
   auto& im = ctx.image;
@@ -95,7 +90,7 @@ std::uint32_t modbus_slave_baud_rate(std::int32_t index) {
 
 void build_modbus_slave_family(BuildContext& ctx) {
   auto& im = ctx.image;
-  const bool snmp = has_snmp(ctx.device_type);
+  const bool snmp = is_snmp_agent(ctx.device_type);
 
   // 1. Reset.
   reset(im, snmp);
@@ -148,7 +143,7 @@ void build_modbus_slave_family(BuildContext& ctx) {
 
 void build_modbus_tcp_slave_family(BuildContext& ctx) {
   auto& im = ctx.image;
-  const bool snmp = has_snmp(ctx.device_type);
+  const bool snmp = is_snmp_agent(ctx.device_type);
 
   // 1. Reset.
   reset(im, snmp);
@@ -189,7 +184,7 @@ void build_modbus_tcp_slave_family(BuildContext& ctx) {
 std::vector<BankSection> modbus_slave_bank_sections(int device_type, std::string_view file_name) {
   if (file_name != "bank.bin") return {};
   std::vector<BankSection> s{{SectionKind::GeneralBlock, 0, General_Block_Size}};
-  if (has_snmp(device_type)) {
+  if (is_snmp_agent(device_type)) {
     const std::size_t table = SNMP_Table_Capacity * SNMP_Record_Size;
     s.push_back({SectionKind::SnmpReadTable, General_Block_Size, table});
     s.push_back({SectionKind::SnmpWriteTable, General_Block_Size + table, table});
@@ -198,7 +193,7 @@ std::vector<BankSection> modbus_slave_bank_sections(int device_type, std::string
 }
 
 std::string_view modbus_slave_field_name(int device_type, std::size_t offset) {
-  const bool snmp = has_snmp(device_type);
+  const bool snmp = is_snmp_agent(device_type);
   const auto* product = app::find_product(device_type);
   const bool tcp = product && product->caps.family == app::FamilyId::ModbusTcpSlave;
   switch (offset) {
@@ -221,25 +216,7 @@ std::string_view modbus_slave_field_name(int device_type, std::size_t offset) {
     case 312: return tcp ? "Modbus TCP interface default gateway" : "";
     default: break;
   }
-  if (!snmp) return "";
-  switch (offset) {
-    case 416: return "number of SNMP read objects";
-    case 420: return "number of SNMP write objects";
-    case 424: return "address of SNMP_Read_Table";
-    case 428: return "address of SNMP_Write_Table";
-    case 432: return "SNMP agent flags";
-    case 440: return "SNMP name of station";
-    case 456: return "SNMP contact";
-    case 472: return "SNMP location";
-    case 488: return "SNMPv3 user";
-    case 508: return "SNMPv3 authentication pass phrase";
-    case 524: return "SNMPv3 privacy pass phrase";
-    default: return "";
-  }
-}
-
-bool modbus_slave_secret_field(int device_type, std::size_t offset) {
-  return has_snmp(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
+  return snmp ? snmp_agent_field_name(offset) : "";
 }
 
 }  // namespace gs::image

@@ -22,7 +22,5 @@ void build_modbus_slave_family(BuildContext& ctx);
 void build_modbus_tcp_slave_family(BuildContext& ctx);
 std::vector<BankSection> modbus_slave_bank_sections(int device_type, std::string_view file_name);
 std::string_view modbus_slave_field_name(int device_type, std::size_t offset);
-// The SNMPv3 pass phrases of 16 and 17 (offsets 508 and 524).
-bool modbus_slave_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image

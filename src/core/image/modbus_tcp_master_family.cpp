@@ -29,11 +29,6 @@ inline constexpr FieldDef Word_356 = gb::Words_320.element(9);
 constexpr std::uint32_t kAccessTableAt = 0x58000;
 constexpr std::uint32_t kAccessTableAtSnmp = 0x68800;
 
-bool has_snmp(int device_type) {
-  const auto* product = app::find_product(device_type);
-  return product && product->caps.snmp_agent;
-}
-
 // Build step 3: ParGen.xml, key by key.
 void read_pargen(BuildContext& ctx, const ParGenSource& pargen, bool snmp) {
   auto& im = ctx.image;
@@ -115,7 +110,7 @@ void read_access_table(BuildContext& ctx, bool store_format) {
 void build_modbus_tcp_master_family(BuildContext& ctx) {
   auto& im = ctx.image;
   const int dt = ctx.device_type;
-  const bool snmp = has_snmp(dt);
+  const bool snmp = is_snmp_agent(dt);
   const std::uint32_t table_at = snmp ? kAccessTableAtSnmp : kAccessTableAt;
 
   // 1. Reset.
@@ -166,7 +161,7 @@ void build_modbus_tcp_master_family(BuildContext& ctx) {
 
 std::vector<BankSection> modbus_tcp_master_bank_sections(int device_type, std::string_view file_name) {
   constexpr std::size_t table_size = Modbus_Tcp_Table_Records * Modbus_Record_Size;
-  if (has_snmp(device_type)) {
+  if (is_snmp_agent(device_type)) {
     if (file_name != "bank.bin") return {};
     const std::size_t snmp = SNMP_Table_Capacity * SNMP_Record_Size;
     return {{SectionKind::SnmpReadTable, 0, snmp},
@@ -180,7 +175,7 @@ std::vector<BankSection> modbus_tcp_master_bank_sections(int device_type, std::s
 }
 
 std::string_view modbus_tcp_master_field_name(int device_type, std::size_t offset) {
-  const bool snmp = has_snmp(device_type);
+  const bool snmp = is_snmp_agent(device_type);
   switch (offset) {
     case 32: return "Modbus TCP response time-out (ms)";
     case 36: return "delay between polls (ms)";
@@ -198,25 +193,7 @@ std::string_view modbus_tcp_master_field_name(int device_type, std::size_t offse
     case 312: return "Modbus TCP interface default gateway";
     default: break;
   }
-  if (!snmp) return "";
-  switch (offset) {
-    case 416: return "number of SNMP read objects";
-    case 420: return "number of SNMP write objects";
-    case 424: return "address of SNMP_Read_Table";
-    case 428: return "address of SNMP_Write_Table";
-    case 432: return "SNMP agent flags";
-    case 440: return "SNMP name of station";
-    case 456: return "SNMP contact";
-    case 472: return "SNMP location";
-    case 488: return "SNMPv3 user";
-    case 508: return "SNMPv3 authentication pass phrase";
-    case 524: return "SNMPv3 privacy pass phrase";
-    default: return "";
-  }
-}
-
-bool modbus_tcp_master_secret_field(int device_type, std::size_t offset) {
-  return has_snmp(device_type) && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
+  return snmp ? snmp_agent_field_name(offset) : "";
 }
 
 }  // namespace gs::image

@@ -17,7 +17,5 @@ class BuildContext;
 void build_modbus_tcp_master_family(BuildContext& ctx);
 std::vector<BankSection> modbus_tcp_master_bank_sections(int device_type, std::string_view file_name);
 std::string_view modbus_tcp_master_field_name(int device_type, std::size_t offset);
-// The SNMPv3 pass phrases of 19 (offsets 508 and 524).
-bool modbus_tcp_master_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image
