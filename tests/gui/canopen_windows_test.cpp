@@ -46,6 +46,7 @@ class CanopenWindowsTest : public QObject {
  private slots:
   void sdo_server_on_8_checks_and_saves();
   void pdo_and_node_guarding_on_33();
+  void restart_writes_every_node();
 };
 
 void CanopenWindowsTest::sdo_server_on_8_checks_and_saves() {
@@ -128,6 +129,48 @@ void CanopenWindowsTest::pdo_and_node_guarding_on_33() {
   }
   QVERIFY(!fs::exists(s.state().files.File_NodeGuard));
   guard->hide();
+}
+
+void CanopenWindowsTest::restart_writes_every_node() {
+  gs::test::TestSession s(8);
+  const auto file = open_station(s, "ReStart_CANopen.xml", "");
+  auto* w = s.window<gs::gui::TFReStart_Devices>("TFReStart_Devices");
+  QVERIFY(w);
+  // OK on a fresh project: 127 rows, every node "N".
+  w->show();
+  QCOMPARE(w->windowTitle(), QString("ReStart CANopen Devices"));
+  QCOMPARE(w->sga->grid_model()->rowCount(), 127);
+  w->Btn_OKClick();
+  std::string written = gs::test::read_bytes(file);
+  std::size_t rows = 0;
+  for (auto at = written.find("<row "); at != std::string::npos; at = written.find("<row ", at + 1)) ++rows;
+  QCOMPARE(rows, std::size_t{127});
+  QVERIFY(written.find("Enable_ReStart=\"Y\"") == std::string::npos);
+  // Select All then Cancel leaves the file as it was.
+  w->show();
+  w->Btn_SelectAll->click();
+  w->Btn_Cancel->click();
+  QCOMPARE(gs::test::read_bytes(file), written);
+  // Node 2 enabled and named: the second row of the file.
+  w->show();
+  QVERIFY(w->sga->grid_model()->setData(cell_index(w->sga, 2, 1), Qt::Checked, Qt::CheckStateRole));
+  QVERIFY(set(w->sga, 2, 2, "Drive & pump"));
+  w->Btn_OK->click();
+  written = gs::test::read_bytes(file);
+  QVERIFY(written.find("<Enable_ReStart_CANopen><row Enable_ReStart=\"N\" Mnemonic=\"\"/><row Enable_ReStart=\"Y\" "
+                       "Mnemonic=\"Drive &amp; pump\"/><row Enable_ReStart=\"N\"") != std::string::npos);
+  // A file of three rows loads them; the nodes after them are "N".
+  gs::test::write_bytes(file,
+                        "<Enable_ReStart_CANopen><row Enable_ReStart=\"Y\"/><row Mnemonic=\"m\"/>"
+                        "<row Enable_ReStart=\"Y\"/></Enable_ReStart_CANopen>");
+  w->show();
+  auto cell = [&](int row, int col) { return w->sga->grid_model()->data(cell_index(w->sga, row, col), Qt::EditRole); };
+  QCOMPARE(cell(1, 1).toString(), QString("Y"));
+  QCOMPARE(cell(2, 1).toString(), QString("N"));
+  QCOMPARE(cell(2, 2).toString(), QString("m"));
+  QCOMPARE(cell(3, 1).toString(), QString("Y"));
+  QCOMPARE(cell(4, 1).toString(), QString("N"));
+  w->hide();
 }
 
 QTEST_MAIN(CanopenWindowsTest)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/lang_table.h"
+#include "core/tables/table_file.h"
 #include "core/util/int_text.h"
 
 namespace gs::tables {
@@ -260,6 +261,27 @@ const TableSchema& node_guard_schema() {
       .version = kVersion,
       .check = &Controllo_dati_NodeGuard};
   return schema;
+}
+
+RestartTable load_restart_table(const std::filesystem::path& file) {
+  RestartTable table;
+  const auto content = read_table_file(restart_schema(), file);
+  if (content.status.status != util::XmlLoadResult::Status::Ok) return table;
+  std::size_t n = 0;
+  for (const auto& row : content.section(0).rows) {
+    if (n == table.size()) break;
+    table[n].enable = row.value_or("Enable_ReStart", "N");
+    table[n].mnemonic = row.value_or("Mnemonic", "");
+    ++n;
+  }
+  return table;
+}
+
+std::string save_restart_table(const RestartTable& table, int device_type, const std::filesystem::path& file) {
+  SectionRows rows;
+  rows.reserve(table.size());
+  for (const auto& node : table) rows.push_back({node.enable, node.mnemonic});
+  return build_table_document(restart_schema(), device_type, {rows}).save_file(file);
 }
 
 const TableSchema& restart_schema() {

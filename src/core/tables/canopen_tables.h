@@ -7,7 +7,10 @@
 // Every SDO value (1, 2 or 4 bytes) and every PDO (up to 8 bytes) is spread over exchange-area
 // bytes named one by one. The exchange sizes come from PROFINET_NB_OUT (TableEnv::nbyte_in) and
 // PROFINET_NB_IN (TableEnv::nbyte_out).
+#include <array>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "core/message.h"
 #include "core/tables/table_model.h"
@@ -53,6 +56,19 @@ const TableSchema& pdo_schema();
 const TableSchema& node_guard_schema();
 // No key column: all 127 rows are always written, so the generic grid model does not hold it.
 const TableSchema& restart_schema();
+
+// The restart table as its editor holds it: entry n - 1 for node n, with Enable_ReStart "Y" or
+// "N" and the mnemonic.
+struct RestartNode {
+  std::string enable = "N";
+  std::string mnemonic;
+};
+using RestartTable = std::array<RestartNode, kRestartNodes>;
+// Every node "N" with no mnemonic, then the rows of the file in order, the i-th for node i; a
+// missing Enable_ReStart gives "N". A missing or unreadable file leaves the defaults.
+RestartTable load_restart_table(const std::filesystem::path& file);
+// All 127 rows, replacing the file whole. Empty on success, else the system's reason.
+std::string save_restart_table(const RestartTable& table, int device_type, const std::filesystem::path& file);
 
 // The exchange-area size that limits the addresses of a page.
 int sdo_server_address_limit(const TableEnv& env, int section);

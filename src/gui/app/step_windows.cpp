@@ -75,6 +75,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
+      {"TFReStart_Devices", create_window<TFReStart_Devices>, {Step::ReStart_Devices_CANopen}, {}},
       {"TFNodeGuard", create_window<TFNodeGuard>, {Step::NodeGuard_CANopen}, {}},
   };
   return list;

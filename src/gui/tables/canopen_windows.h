@@ -2,7 +2,10 @@
 // The CANopen editors: Set SDO Server Access (TFSet_SDO_Server_Access, SDO_Server_CANopen.xml),
 // Set SDO Client Access (TFSet_SDO_Client_Access, SDO_Client_CANopen.xml), Set PDO Access
 // (TFSet_PDO_Access, PDO_CANopen.xml), each with two pages, and Node Guarding Access
-// (TFNodeGuard, NodeGuard.xml). Their addresses are limited by the PROFINET exchange sizes.
+// (TFNodeGuard, NodeGuard.xml), and ReStart CANopen Devices (TFReStart_Devices,
+// ReStart_CANopen.xml). The access tables' addresses are limited by the PROFINET exchange sizes.
+#include "core/util/grid_model.h"
+#include "gui/app/app_window.h"
 #include "gui/tables/table_editor_window.h"
 
 namespace gs::gui {
@@ -42,6 +45,43 @@ class TFNodeGuard : public TableEditorWindow {
  public:
   explicit TFNodeGuard(WindowContext& context);
   GridEditor* ASG() const { return grid(0); }
+};
+
+}  // namespace gs::gui
+
+class QPushButton;
+
+namespace gs::gui {
+
+class TitlePanel;
+
+// ReStart CANopen Devices (TFReStart_Devices): row n for node n, its Enable ReStart box and its
+// mnemonic; "Select All" and "Clear All" set every box. OK always writes all 127 rows.
+class TFReStart_Devices : public AppWindow {
+  Q_OBJECT
+ public:
+  explicit TFReStart_Devices(WindowContext& context);
+  void Set_Lang() override;
+  void load();
+  void Btn_OKClick();
+  void Btn_CancelClick() { reject(); }
+  void Btn_SelectAllClick() { set_all("Y"); }
+  void Btn_ClearAllClick() { set_all("N"); }
+
+  GridEditor* sga = nullptr;
+  QPushButton* Btn_OK = nullptr;
+  QPushButton* Btn_Cancel = nullptr;
+  QPushButton* Btn_SelectAll = nullptr;
+  QPushButton* Btn_ClearAll = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void set_all(const char* enable);
+
+  util::GridTable table_;
+  TitlePanel* title_ = nullptr;
 };
 
 }  // namespace gs::gui
