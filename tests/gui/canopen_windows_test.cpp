@@ -153,8 +153,8 @@ void CanopenWindowsTest::restart_writes_every_node() {
   QCOMPARE(gs::test::read_bytes(file), written);
   // Node 2 enabled and named: the second row of the file.
   w->show();
-  QVERIFY(w->sga->grid_model()->setData(cell_index(w->sga, 2, 1), Qt::Checked, Qt::CheckStateRole));
-  QVERIFY(set(w->sga, 2, 2, "Drive & pump"));
+  QVERIFY(w->sga->grid_model()->setData(cell_index(w->sga, 2, 2), Qt::Checked, Qt::CheckStateRole));
+  QVERIFY(set(w->sga, 2, 3, "Drive & pump"));
   w->Btn_OK->click();
   written = gs::test::read_bytes(file);
   QVERIFY(written.find("<Enable_ReStart_CANopen><row Enable_ReStart=\"N\" Mnemonic=\"\"/><row Enable_ReStart=\"Y\" "
@@ -165,11 +165,14 @@ void CanopenWindowsTest::restart_writes_every_node() {
                         "<row Enable_ReStart=\"Y\"/></Enable_ReStart_CANopen>");
   w->show();
   auto cell = [&](int row, int col) { return w->sga->grid_model()->data(cell_index(w->sga, row, col), Qt::EditRole); };
-  QCOMPARE(cell(1, 1).toString(), QString("Y"));
-  QCOMPARE(cell(2, 1).toString(), QString("N"));
-  QCOMPARE(cell(2, 2).toString(), QString("m"));
-  QCOMPARE(cell(3, 1).toString(), QString("Y"));
-  QCOMPARE(cell(4, 1).toString(), QString("N"));
+  QCOMPARE(cell(1, 1).toString(), QString("1"));
+  QCOMPARE(cell(1, 2).toString(), QString("Y"));
+  QCOMPARE(cell(2, 2).toString(), QString("N"));
+  QCOMPARE(cell(2, 3).toString(), QString("m"));
+  QCOMPARE(cell(3, 2).toString(), QString("Y"));
+  QCOMPARE(cell(4, 2).toString(), QString("N"));
+  QCOMPARE(cell(127, 1).toString(), QString("127"));
+  QVERIFY(!w->sga->grid_model()->setData(cell_index(w->sga, 5, 1), "9", Qt::EditRole));
   w->hide();
 }
 

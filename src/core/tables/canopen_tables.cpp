@@ -31,7 +31,7 @@ ColumnSchema box_column(std::string_view attribute, int header, std::string_view
 void add_address_columns(std::vector<ColumnSchema>& columns, int count, int first_header) {
   static const char* const kNames[] = {"Address_B1", "Address_B2", "Address_B3", "Address_B4",
                                        "Address_B5", "Address_B6", "Address_B7", "Address_B8"};
-  for (int k = 0; k < count; ++k) columns.push_back(text_column(kNames[k], first_header + k, 62));
+  for (int k = 0; k < count; ++k) columns.push_back(text_column(kNames[k], first_header + k, 76));
 }
 
 // The cell as a number; a text that is not one fails every range.

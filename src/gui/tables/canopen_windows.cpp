@@ -1,6 +1,7 @@
 #include "gui/tables/canopen_windows.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -58,7 +59,7 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(WindowContext& context)
 }
 
 TFSet_PDO_Access::TFSet_PDO_Access(WindowContext& context)
-    : TableEditorWindow(context, setup(tables::pdo_schema(), &app::ProjectFiles::File_PDO_CANopen, 392, 450, 1200)) {
+    : TableEditorWindow(context, setup(tables::pdo_schema(), &app::ProjectFiles::File_PDO_CANopen, 392, 450, 1260)) {
   setObjectName("FSet_PDO_Access");
   name_pages(*this, "TS_Receive_PDO", "TS_Transmit_PDO");
 }
@@ -71,6 +72,9 @@ TFNodeGuard::TFNodeGuard(WindowContext& context)
 }
 
 namespace {
+// Grid columns of the restart window.
+constexpr int kNodeColumn = 1, kEnableColumn = 2, kMnemonicColumn = 3;
+
 QPushButton* button(QWidget* parent, const char* name) {
   auto* b = new QPushButton(parent);
   b->setObjectName(name);
@@ -81,7 +85,9 @@ QPushButton* button(QWidget* parent, const char* name) {
 }  // namespace
 
 TFReStart_Devices::TFReStart_Devices(WindowContext& context)
-    : AppWindow(context), table_(tables::kRestartNodes + 1, {{util::ColumnKind::CheckBox}, {util::ColumnKind::Text}}) {
+    : AppWindow(context),
+      table_(tables::kRestartNodes + 1,
+             {{util::ColumnKind::ReadOnly}, {util::ColumnKind::CheckBox}, {util::ColumnKind::Text}}) {
   setObjectName("FReStart_Devices");
   resize(520, 560);
   auto* layout = new QVBoxLayout(this);
@@ -113,7 +119,10 @@ TFReStart_Devices::TFReStart_Devices(WindowContext& context)
   connect(Btn_Cancel, &QPushButton::clicked, this, &TFReStart_Devices::Btn_CancelClick);
   connect(Btn_SelectAll, &QPushButton::clicked, this, &TFReStart_Devices::Btn_SelectAllClick);
   connect(Btn_ClearAll, &QPushButton::clicked, this, &TFReStart_Devices::Btn_ClearAllClick);
-  sga->set_table(&table_, {GridColumnView{.width = 110}, GridColumnView{.width = 260}});
+  // The node IDs are a read-only column of their own, so that their title "CANopen ID" shows.
+  sga->verticalHeader()->hide();
+  for (int n = 1; n <= tables::kRestartNodes; ++n) table_.set_cell(n, kNodeColumn, std::to_string(n));
+  sga->set_table(&table_, {GridColumnView{.width = 90}, GridColumnView{.width = 110}, GridColumnView{.width = 260}});
   Set_Lang();
 }
 
@@ -124,14 +133,14 @@ void TFReStart_Devices::Set_Lang() {
   Btn_Cancel->setText(lang(1603));
   Btn_SelectAll->setText(lang(1604));
   Btn_ClearAll->setText(lang(1605));
-  sga->set_titles({lang(1607), lang(1608)});
+  sga->set_titles({lang(1606), lang(1607), lang(1608)});
 }
 
 void TFReStart_Devices::load() {
   const auto nodes = tables::load_restart_table(state().files.File_ReStart_CANopen);
   for (int n = 1; n <= tables::kRestartNodes; ++n) {
-    table_.set_cell(n, 1, nodes[static_cast<std::size_t>(n - 1)].enable);
-    table_.set_cell(n, 2, nodes[static_cast<std::size_t>(n - 1)].mnemonic);
+    table_.set_cell(n, kEnableColumn, nodes[static_cast<std::size_t>(n - 1)].enable);
+    table_.set_cell(n, kMnemonicColumn, nodes[static_cast<std::size_t>(n - 1)].mnemonic);
   }
   sga->reload();
   sga->set_current_cell(1, 1);
@@ -144,7 +153,7 @@ void TFReStart_Devices::showEvent(QShowEvent* event) {
 
 void TFReStart_Devices::set_all(const char* enable) {
   sga->commit_edits();
-  for (int n = 1; n <= tables::kRestartNodes; ++n) table_.set_cell(n, 1, enable);
+  for (int n = 1; n <= tables::kRestartNodes; ++n) table_.set_cell(n, kEnableColumn, enable);
   sga->reload();
 }
 
@@ -152,7 +161,7 @@ void TFReStart_Devices::Btn_OKClick() {
   sga->commit_edits();
   tables::RestartTable nodes;
   for (int n = 1; n <= tables::kRestartNodes; ++n)
-    nodes[static_cast<std::size_t>(n - 1)] = {table_.cell(n, 1), table_.cell(n, 2)};
+    nodes[static_cast<std::size_t>(n - 1)] = {table_.cell(n, kEnableColumn), table_.cell(n, kMnemonicColumn)};
   const auto path = state().files.File_ReStart_CANopen;
   const auto error = tables::save_restart_table(nodes, state().device_type(), path);
   if (!error.empty()) {
