@@ -185,39 +185,33 @@ void read_object_file(BuildContext& ctx, CanopenTables& out, const tables::Table
       auto origin = [&](std::string_view attribute) {
         return ValueOrigin{file, attribute, row_number, section_name, row.get(attribute)};
       };
-      auto strict = [&](std::string_view attribute) -> std::int64_t { return strict_int(ctx, origin(attribute)); };
-      // The record is built apart and taken only once the whole row converted.
+      // The record is built apart and taken only once the whole row converted; the positions of
+      // the CAN bytes a value does not use stay 0.
       std::array<std::uint8_t, object_rec::Record_Size> record{};
-      std::array<std::int64_t, 8> positions{};
+      // A strict value into its field, the attribute looked up once.
+      auto take = [&](std::string_view attribute, const FieldDef& field) {
+        const auto from = origin(attribute);
+        const std::int64_t value = strict_int(ctx, from);
+        ctx.put_number(record, field, value, from);
+        return value;
+      };
       std::int64_t size = 0;
       if (plan.kind == RowKind::Pdo) {
-        ctx.put_number(record, object_rec::Cob_Id, strict("COB-ID"), origin("COB-ID"));
-        size = strict("Dimension");
-        for (std::size_t k = 0; k < 8 && static_cast<std::int64_t>(k) < size; ++k) positions[k] = strict(kAddresses[k]);
-        const char* time = plan.write ? "Send_Time" : "TimeOut";
-        ctx.put_number(record, object_rec::Time, strict(time), origin(time));
+        take("COB-ID", object_rec::Cob_Id);
+        size = take("Dimension", object_rec::Size);
+        for (std::uint16_t k = 0; k < 8 && k < size; ++k) take(kAddresses[k], object_rec::Positions.element(k));
+        take(plan.write ? "Send_Time" : "TimeOut", object_rec::Time);
       } else {
-        if (plan.kind == RowKind::SdoClient)
-          ctx.put_number(record, object_rec::Device_Id, strict("Device_ID"), origin("Device_ID"));
-        ctx.put_number(record, object_rec::Index, strict("Index"), origin("Index"));
-        ctx.put_number(record, object_rec::Sub_Index, strict("SubIndex"), origin("SubIndex"));
-        size = strict("NByte");
-        if (plan.kind == RowKind::SdoClient)
-          ctx.put_number(record, object_rec::Time, strict("Poll_Time"), origin("Poll_Time"));
-        // An SDO value sits in bytes 5 to 8 of the CAN frame, after command and multiplexer.
-        positions[4] = strict("Address_B1");
-        if (size >= 2) positions[5] = strict("Address_B2");
-        if (size >= 4) {
-          positions[6] = strict("Address_B3");
-          positions[7] = strict("Address_B4");
-        }
+        if (plan.kind == RowKind::SdoClient) take("Device_ID", object_rec::Device_Id);
+        take("Index", object_rec::Index);
+        take("SubIndex", object_rec::Sub_Index);
+        size = take("NByte", object_rec::Size);
+        if (plan.kind == RowKind::SdoClient) take("Poll_Time", object_rec::Time);
+        // An SDO value sits in CAN bytes 5 to 8, after the command byte, index and sub-index.
+        const std::int64_t bytes = size >= 4 ? 4 : (size >= 2 ? 2 : 1);
+        for (std::uint16_t k = 0; k < bytes; ++k)
+          take(kAddresses[k], object_rec::Positions.element(static_cast<std::uint16_t>(4 + k)));
       }
-      for (std::uint16_t k = 0; k < 8; ++k) {
-        // The attribute each CAN byte's position comes from (SDO: bytes 5 to 8 from B1 to B4).
-        const std::size_t from = plan.kind == RowKind::Pdo ? k : (k >= 4 ? k - 4 : 8);
-        if (from < 8) ctx.put_number(record, object_rec::Positions.element(k), positions[k], origin(kAddresses[from]));
-      }
-      ctx.put_number(record, object_rec::Size, size, origin(plan.kind == RowKind::Pdo ? "Dimension" : "NByte"));
       std::uint8_t direction = 0;
       if (plan.write) direction = plan.kind == RowKind::SdoServer || row.get("On_Change") != "Y" ? 1 : 3;
       put_number(record, object_rec::Direction, direction);
