@@ -183,6 +183,50 @@ void write_maximal_modbus_tcp_access(const fs::path& dir) {
                                               "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
 }
 
+// The largest CANopen project the editors allow: 500 + 500 SDO server objects, 256 + 256 SDO
+// client objects, 30 + 30 PDOs of 8 bytes, 32 guarded nodes and 127 restart rows.
+void write_maximal_canopen(const fs::path& dir) {
+  const std::string v = "<!--SW_VERSION = 1.506-->";
+  auto addresses = [](int count, int first) {
+    std::string a;
+    for (int k = 1; k <= count; ++k)
+      a += attr(("Address_B" + std::to_string(k)).c_str(), std::to_string(first + k - 1));
+    return a;
+  };
+  std::string server;
+  for (int i = 0; i < 500; ++i)
+    server += "<row" + attr("Index", std::to_string(0x2000 + i)) + attr("SubIndex", "1") + attr("NByte", "4") +
+              addresses(4, (i * 4) % 1436) + attr("Mnemonic", "server object") + "/>";
+  write(dir / "SDO_Server_CANopen.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + server + "</SDO_Read><SDO_Write>" +
+                                            server + "</SDO_Write></EtherNetIP_to_SDO_CANopen>" + v);
+  std::string reads, writes;
+  for (int i = 0; i < 256; ++i) {
+    const std::string common = attr("Device_ID", std::to_string(i % 127 + 1)) + attr("Index", "0x6041") +
+                               attr("SubIndex", "0") + attr("NByte", "4") + attr("Poll_Time", "100");
+    reads += "<row" + common + addresses(4, (i * 4) % 1436) + attr("Mnemonic", "client read") + "/>";
+    writes += "<row" + common + attr("On_Change", "Y") + addresses(4, (i * 4) % 1436) +
+              attr("Mnemonic", "client write") + "/>";
+  }
+  write(dir / "SDO_Client_CANopen.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + reads + "</SDO_Read><SDO_Write>" +
+                                            writes + "</SDO_Write></EtherNetIP_to_SDO_CANopen>" + v);
+  std::string receive, transmit;
+  for (int i = 0; i < 30; ++i) {
+    const std::string common = attr("COB-ID", std::to_string(0x180 + i)) + attr("Dimension", "8") + addresses(8, i * 8);
+    receive += "<row" + common + attr("TimeOut", "1000") + attr("Mnemonic", "receive") + "/>";
+    transmit += "<row" + common + attr("Send_Time", "100") + attr("On_Change", "N") + attr("Mnemonic", "send") + "/>";
+  }
+  write(dir / "PDO_CANopen.xml", "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + receive + "</Receive_PDO><Transmit_PDO>" +
+                                     transmit + "</Transmit_PDO></EtherNetIP_to_SDO_CANopen>" + v);
+  std::string nodes, restart;
+  for (int i = 0; i < 32; ++i)
+    nodes += "<row" + attr("NodeID", std::to_string(i + 1)) + attr("GuardTime", "300") + attr("LifeTimeFactor", "3") +
+             attr("Mnemonic", "node") + "/>";
+  write(dir / "NodeGuard.xml", "<Node_Guarding>" + nodes + "</Node_Guarding>" + v);
+  for (int i = 0; i < 127; ++i)
+    restart += "<row" + attr("Enable_ReStart", i % 2 ? "Y" : "N") + attr("Mnemonic", "") + "/>";
+  write(dir / "ReStart_CANopen.xml", "<Enable_ReStart_CANopen>" + restart + "</Enable_ReStart_CANopen>" + v);
+}
+
 struct Stats {
   double min_us, median_us, mean_us;
 };
@@ -387,6 +431,36 @@ int main(int argc, char** argv) {
     const auto mw = stats(wall), mc = stats(cpu);
     std::printf("maximal product-%d project: 960 Modbus TCP access records%s\n", dt,
                 dt == 19 ? ", 256 + 256 SNMP objects (bank.bin 57344 bytes)" : " (bank1.bin, bank2.bin)");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+  }
+
+  // The CANopen family's maximal project on 8 (both processors' banks).
+  const fs::path canopen_dir = modbus_dir.parent_path() / "canopen";
+  fs::create_directories(canopen_dir);
+  write_maximal_canopen(canopen_dir);
+  {
+    const auto canopen_files = gs::tables::Set_Files(8, canopen_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, 8, canopen_files);
+    if (!warm.built() || image->Bank_Buffer_D.length() != 57856) {
+      std::fprintf(stderr, "the maximal product-8 project did not build as expected: %s\n", warm.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      const auto out = gs::image::Build_Bank_Image(*image, 8, canopen_files);
+      const auto t1 = Clock::now();
+      const double c1 = thread_cpu_us();
+      if (!out.built()) return 1;
+      wall.push_back(elapsed_us(t0, t1));
+      cpu.push_back(c1 - c0);
+    }
+    const auto mw = stats(wall), mc = stats(cpu);
+    std::printf("maximal product-8 project: 1572 CANopen objects, 32 guarded nodes (bank1.bin to bank4.bin)\n");
     std::printf(
         "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
         "CPU median %.1f us\n",

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/image/can_family.h"
+#include "core/image/canopen_family.h"
 #include "core/image/families.h"
 #include "core/image/general_block.h"
 #include "core/image/j1939_nmea_family.h"
@@ -310,6 +311,57 @@ void list_modbus_access(std::ostream& out, std::span<const std::uint8_t> table, 
     out << "  " << table.size() % Modbus_Record_Size << " bytes after the last whole record\n";
 }
 
+// The six CANopen object tables: a record whose eight positions are all unused is not listed.
+void list_canopen_objects(std::ostream& out, std::span<const std::uint8_t> tables, std::size_t at) {
+  static constexpr const char* kNames[] = {"SDO server read",  "SDO server write", "SDO client read",
+                                           "SDO client write", "receive PDO",      "transmit PDO"};
+  std::size_t first = 0;
+  for (std::size_t t = 0; t < kCanopenTableRecords.size(); ++t) {
+    const std::size_t records = kCanopenTableRecords[t];
+    const std::size_t begin = first * object_rec::Record_Size;
+    first += records;
+    if (tables.size() < begin + records * object_rec::Record_Size) {
+      out << kNames[t] << " table: the file ends at " << at + tables.size() << ", before its end\n";
+      return;
+    }
+    const auto table = tables.subspan(begin, records * object_rec::Record_Size);
+    auto unused = [&](std::span<const std::uint8_t> rec) {
+      for (std::uint16_t k = 0; k < object_rec::Positions.count; ++k)
+        if (get_number(rec, object_rec::Positions.element(k)) != 0xFFFF) return false;
+      return true;
+    };
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < records; ++i)
+      if (!unused(table.subspan(i * object_rec::Record_Size, object_rec::Record_Size))) ++used;
+    out << kNames[t] << " table at " << at + begin << ": " << records << " records, " << used << " in use\n";
+    for (std::size_t i = 0; i < records; ++i) {
+      const auto rec = table.subspan(i * object_rec::Record_Size, object_rec::Record_Size);
+      if (unused(rec)) continue;
+      out << "  #" << i + 1 << "  COB-ID " << get_number(rec, object_rec::Cob_Id) << "  index "
+          << get_number(rec, object_rec::Index) << "  sub-index " << get_number(rec, object_rec::Sub_Index) << "  node "
+          << get_number(rec, object_rec::Device_Id) << "  time " << get_number(rec, object_rec::Time) << "  size "
+          << get_number(rec, object_rec::Size) << "  direction " << get_number(rec, object_rec::Direction)
+          << "  positions";
+      for (std::uint16_t k = 0; k < object_rec::Positions.count; ++k)
+        out << " " << get_number(rec, object_rec::Positions.element(k));
+      out << "\n";
+    }
+  }
+}
+
+// The CANopen node-guarding entries; an all-zero entry is not listed.
+void list_canopen_nodes(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at) {
+  const std::size_t entries = table.size() / node_rec::Record_Size;
+  out << "Node-guarding table at " << at << ": " << entries << " entries\n";
+  for (std::size_t i = 0; i < entries; ++i) {
+    const auto rec = table.subspan(i * node_rec::Record_Size, node_rec::Record_Size);
+    if (all_zero(rec)) continue;
+    out << "  #" << i + 1 << "  node " << get_number(rec, node_rec::Node_Id) << "  guard time "
+        << get_number(rec, node_rec::Guard_Time) << "  life time factor " << get_number(rec, node_rec::Life_Time_Factor)
+        << "\n";
+  }
+}
+
 // The M-Bus network image: its header, the node records and the parameter section. Offsets in
 // the image count from the start of the file.
 void list_mbus_network(std::ostream& out, std::span<const std::uint8_t> file, std::size_t at) {
@@ -389,6 +441,8 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::GeneralBlock:
     case SectionKind::SecondGeneralBlock: return General_Block_Size;
     case SectionKind::MBusNetworkImage: return SIZE_MAX;
+    case SectionKind::CanopenObjectTables: return Canopen_Tables_Size;
+    case SectionKind::CanopenNodeTable: return Canopen_Node_Table_Size;
     case SectionKind::MBusSnmpTable: return MBus_SNMP_Table_Capacity * SNMP_Record_Size;
   }
   return 0;
@@ -453,6 +507,8 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::ModbusTcpAccessTable: list_modbus_access(out, part, s.offset, true); break;
       case SectionKind::MBusNetworkImage: list_mbus_network(out, bytes, s.offset); break;
       case SectionKind::MBusSnmpTable: list_mbus_snmp(out, part); break;
+      case SectionKind::CanopenObjectTables: list_canopen_objects(out, part, s.offset); break;
+      case SectionKind::CanopenNodeTable: list_canopen_nodes(out, part, s.offset); break;
     }
   }
   if (bytes.size() > end)

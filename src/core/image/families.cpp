@@ -4,6 +4,7 @@
 
 #include "core/image/builder_kit.h"
 #include "core/image/can_family.h"
+#include "core/image/canopen_family.h"
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/mbus_family.h"
 #include "core/image/modbus_master_family.h"
@@ -28,7 +29,7 @@ const std::vector<Family>& family_table() {
        snmp_pass_phrase_field},
       {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
       {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
-      {F::Canopen, "CANopen"},
+      {F::Canopen, "CANopen", build_canopen_family, canopen_bank_sections, canopen_field_name},
       {F::Serial, "serial"},
       {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
       {F::ModbusTcpMaster, "Modbus TCP master", build_modbus_tcp_master_family, modbus_tcp_master_bank_sections,

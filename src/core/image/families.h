@@ -28,6 +28,8 @@ enum class SectionKind {
   ModbusTcpAccessTable,  // the Modbus TCP master's polls: a fixed table, the unused records zero
   MBusNetworkImage,      // the M-Bus network image; its offsets count from the start of the file
   MBusSnmpTable,         // the SNMP objects of an M-Bus network, 48 bytes each
+  CanopenObjectTables,   // the six CANopen object tables, 32 bytes per record, always in full
+  CanopenNodeTable,      // the CANopen node-guarding entries, 4 bytes each, always in full
 };
 
 struct BankSection {

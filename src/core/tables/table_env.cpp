@@ -17,10 +17,15 @@ namespace {
 struct ExchangeKeys {
   const char* nb_out;
   const char* nb_in;
+  int if_missing = 512;  // the size when ParGen.xml or the key is missing or not a number
 };
 std::optional<ExchangeKeys> exchange_keys(int device_type) {
   const auto* product = app::find_product(device_type);
-  if (!product || product->caps.snmp_agent) return std::nullopt;
+  if (!product) return std::nullopt;
+  // The CANopen access editors read the PROFINET sizes on every CANopen product, the SNMP agent
+  // included (where the keys are missing and the default holds).
+  if (product->caps.family == app::FamilyId::Canopen) return ExchangeKeys{"PROFINET_NB_OUT", "PROFINET_NB_IN", 1440};
+  if (product->caps.snmp_agent) return std::nullopt;
   if (product->caps.family == app::FamilyId::ModbusMaster)
     return ExchangeKeys{"MODBUS_MASTER_NB_OUT", "MODBUS_MASTER_NB_IN"};
   if (product->caps.family == app::FamilyId::ModbusTcpMaster)
@@ -28,12 +33,11 @@ std::optional<ExchangeKeys> exchange_keys(int device_type) {
   return std::nullopt;
 }
 
-int exchange_size(const util::XmlDocument* pargen, const char* key) {
-  constexpr int kDefault = 512;
-  if (!pargen) return kDefault;
+int exchange_size(const util::XmlDocument* pargen, const char* key, int missing_size) {
+  if (!pargen) return missing_size;
   const auto text = util::child_text(pargen->root(), key);
-  if (!text) return kDefault;
-  return std::min(util::parse_int_text(*text).value_or(kDefault), kMaxExchangeSize);
+  if (!text) return missing_size;
+  return std::min(util::parse_int_text(*text).value_or(missing_size), kMaxExchangeSize);
 }
 
 }  // namespace
@@ -48,8 +52,8 @@ TableEnv read_table_env(int device_type, const std::filesystem::path& file_parge
     const bool loaded = !file_pargen.empty() && std::filesystem::exists(file_pargen, ec) &&
                         doc.load_file(file_pargen).ok();
     // The gateway's outputs are what it reads from the slaves, and its inputs what it writes.
-    env.nbyte_in = exchange_size(loaded ? &doc : nullptr, keys->nb_out);
-    env.nbyte_out = exchange_size(loaded ? &doc : nullptr, keys->nb_in);
+    env.nbyte_in = exchange_size(loaded ? &doc : nullptr, keys->nb_out, keys->if_missing);
+    env.nbyte_out = exchange_size(loaded ? &doc : nullptr, keys->nb_in, keys->if_missing);
   }
   return env;
 }

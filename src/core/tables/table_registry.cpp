@@ -8,6 +8,7 @@
 #include "core/params/pargen_check.h"
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/canopen_tables.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/mbus_network_check.h"
 #include "core/tables/modbus_master_access.h"
@@ -79,11 +80,26 @@ const std::vector<ProjectFileRow>& rows() {
        .schema = &nmea_send_frames_schema,
        .families = kNmea2000,
        .check = &check_grid_table_file},
-      {.member = &ProjectFiles::File_SDO_Server_CANopen, .file_name = "SDO_Server_CANopen.xml", .families = kCanopen},
-      {.member = &ProjectFiles::File_SDO_Client_CANopen, .file_name = "SDO_Client_CANopen.xml", .families = kCanopen},
-      {.member = &ProjectFiles::File_PDO_CANopen, .file_name = "PDO_CANopen.xml", .families = kCanopen},
-      {.member = &ProjectFiles::File_ReStart_CANopen, .file_name = "ReStart_CANopen.xml", .families = kCanopen},
-      {.member = &ProjectFiles::File_NodeGuard, .file_name = "NodeGuard.xml", .families = kCanopen},
+      {.member = &ProjectFiles::File_SDO_Server_CANopen,
+       .schema = &sdo_server_schema,
+       .families = kCanopen,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_SDO_Client_CANopen,
+       .schema = &sdo_client_schema,
+       .families = kCanopen,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_PDO_CANopen,
+       .schema = &pdo_schema,
+       .families = kCanopen,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
+      {.member = &ProjectFiles::File_ReStart_CANopen, .schema = &restart_schema, .families = kCanopen},
+      {.member = &ProjectFiles::File_NodeGuard,
+       .schema = &node_guard_schema,
+       .families = kCanopen,
+       .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_M_Bus,
        .file_name = "M_Bus.xml",
        .families = kMBus,

@@ -41,8 +41,9 @@ struct PerProduct {
 struct TableEnv {
   int device_type = 34;
   int snmp_map_type = 0;  // SNMP_MapType as the SNMP editors read it (1: dynamic map)
-  // The Modbus master's exchange area as its access editor reads it: NByte_IN bytes for the read
-  // positions, NByte_OUT for the write positions.
+  // The exchange area as the access editors read it: the Modbus master's NByte_IN bytes for the
+  // read positions, NByte_OUT for the write positions; on the CANopen products PROFINET_NB_OUT
+  // and PROFINET_NB_IN.
   int nbyte_in = 1024;
   int nbyte_out = 1024;
 };

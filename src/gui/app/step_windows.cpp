@@ -11,6 +11,7 @@
 #include "gui/image/update_device.h"
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
+#include "gui/tables/canopen_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/mbus_network_window.h"
 #include "gui/tables/mbus_snmp_window.h"
@@ -62,6 +63,9 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
       {"TFTransmitJ1939", create_window<TFTransmitJ1939>, {Step::J1939_Send_Frame}, {}},
       {"TFSetAccess", create_window<TFSetAccess>, {Step::ModM_SetAccess}, open_modbus_access},
+      {"TFSet_SDO_Server_Access", create_window<TFSet_SDO_Server_Access>, {Step::SDO_Server_CANopen}, {}},
+      {"TFSet_SDO_Client_Access", create_window<TFSet_SDO_Client_Access>, {Step::SDO_Client_CANopen}, {}},
+      {"TFSet_PDO_Access", create_window<TFSet_PDO_Access>, {Step::PDO_CANopen}, {}},
       {"TFMeter_Bus", create_window<TFMeter_Bus>, {Step::MBus}, {}},
       {"TFSoftOptions", create_window<TFSoftOptions>, {}, {}},
       // Opened by "Set Access" on the Modbus TCP master products.
@@ -71,6 +75,8 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
+      {"TFReStart_Devices", create_window<TFReStart_Devices>, {Step::ReStart_Devices_CANopen}, {}},
+      {"TFNodeGuard", create_window<TFNodeGuard>, {Step::NodeGuard_CANopen}, {}},
   };
   return list;
 }
