@@ -26,11 +26,7 @@ NetworkLoad read_text(const std::string& xml, bool snmp = false) {
   return read_network(doc, snmp);
 }
 
-std::string document_text(const Network& net, bool snmp) {
-  gs::util::XmlDocument doc;
-  write_network(doc, net, snmp);
-  return doc.to_string();
-}
+std::string document_text(const Network& net, bool snmp) { return network_xml(net, snmp); }
 
 TVariabile variable(std::int32_t dim, bool scale = false) {
   TVariabile v;

@@ -101,3 +101,64 @@ TEST(XmlHelper, FailedSaveLeavesTheOldFile) {
   // Only the original file and the folder remain: no temporary files.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
+
+// The text writer gives the very bytes the document gives for the same elements, whatever the
+// values hold (escaped characters, control characters, a NUL where the value ends, UTF-8), with
+// and without children.
+TEST(XmlTextWriter, WritesWhatTheDocumentWrites) {
+  const std::string values[] = {"",
+                                "plain",
+                                "a & b < c > d",
+                                "say \"hi\" it's",
+                                "tab\there",
+                                "line\r\nbreak",
+                                std::string("nul\0cut", 7),
+                                "\x01\x1f",
+                                "Zähler – °C",
+                                "&amp;"};
+  gs::util::XmlDocument doc;
+  auto root = doc.reset("Root");
+  gs::util::XmlTextWriter out;
+  out.start("Root");
+  for (const auto& value : values) {
+    auto row = gs::util::append_element(root, "Row");
+    gs::util::append_attribute(row, "V", value);
+    gs::util::append_attribute(row, "N", "-42");
+    auto cell = gs::util::append_element(row, "Cell");
+    gs::util::append_attribute(cell, "V", value);
+    out.start("Row");
+    out.attribute("V", value);
+    out.attribute("N", std::int64_t{-42});
+    out.start("Cell");
+    out.attribute("V", value);
+    out.end("Cell");
+    out.end("Row");
+  }
+  gs::util::append_element(root, "Empty");
+  out.start("Empty");
+  out.end("Empty");
+  out.end("Root");
+  doc.add_comment_after_root("SW_VERSION = 1");
+  out.comment("SW_VERSION = 1");
+  EXPECT_EQ(out.take(), doc.to_string());
+}
+
+// Each attribute is found by its name, in any order of asking, the first of a repeated name, and
+// on an element with more attributes than are kept at hand.
+TEST(XmlHelper, ElementAttributesFindsByName) {
+  gs::util::XmlDocument doc;
+  ASSERT_TRUE(doc.load_string(R"(<R><E a="1" b="2" c="3" a="4" d=""/></R>)").ok());
+  const gs::util::ElementAttributes e(doc.root().first_child());
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"c", "3"}, {"a", "1"}, {"d", ""}, {"b", "2"}, {"a", "1"}, {"d", ""}})
+    EXPECT_EQ(e.find(name), std::optional<std::string_view>(value)) << name;
+  EXPECT_EQ(e.find("x"), std::nullopt);
+
+  std::string many = "<R><E";
+  for (int i = 0; i < 60; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i * 2) + "\"";
+  ASSERT_TRUE(doc.load_string(many + "/></R>").ok());
+  const gs::util::ElementAttributes wide(doc.root().first_child());
+  EXPECT_EQ(wide.find("a59"), std::optional<std::string_view>("118"));
+  EXPECT_EQ(wide.find("a3"), std::optional<std::string_view>("6"));
+  EXPECT_EQ(wide.find("a60"), std::nullopt);
+}

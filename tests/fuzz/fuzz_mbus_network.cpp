@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gs::mbus::check_network_ok(load.network, snmp, gs::mbus::NetworkSettings{true, 1, 100}, texts);
     (void)gs::mbus::address_map_lines(load.network);
     (void)gs::tables::check_snmp_object_rows(gs::mbus::snmp_object_rows(load.network), texts);
-    gs::util::XmlDocument out;
-    gs::mbus::write_network(out, load.network, snmp);
-    (void)out.to_string();
+    // What the editor would save is well-formed and holds every node.
+    gs::util::XmlDocument again;
+    if (!again.load_string(gs::mbus::network_xml(load.network, snmp)).ok() ||
+        gs::util::child_elements(again.root()).size() != load.network.Nodi_List.size())
+      __builtin_trap();
   }
   return 0;
 }

@@ -2,14 +2,17 @@
 // variable panes, the node and variable checks), saved with OK and compiled into the banks; the
 // automatic byte count written into ParGen.xml; an unreadable file that OK may not replace;
 // Cancel after changes; copy, paste and delete.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -77,6 +80,7 @@ class MBusNetworkWindowTest : public QObject {
   void automatic_byte_count_goes_into_pargen();
   void unreadable_file_is_not_replaced();
   void cancel_copy_paste_and_delete();
+  void paste_node_asks_for_a_new_address();
   void snmp_access_on_the_snmp_product();
   void import_network_and_export_map();
 };
@@ -237,6 +241,62 @@ void MBusNetworkWindowTest::cancel_copy_paste_and_delete() {
   w.show();
   QCOMPARE(int(w.network().Nodi_List.size()), 0);
   QVERIFY(!w.Is_Change());
+}
+
+// Paste Node opens the modal "New Node ID" dialog: an address another node of the same kind uses
+// is refused (789) and the dialog stays; a free one adds the copy; Cancel adds nothing.
+void MBusNetworkWindowTest::paste_node_asks_for_a_new_address() {
+  MBusSession s(10);
+  TFMeter_Bus w(s.context());
+  w.show();
+  MessageInterceptor intercept;
+  add_node(w, "7", "Meter");
+  w.select(0);
+  type(w.E_New_Var_Desc, "Volume");
+  w.btn_Add_Var->click();
+  w.select(0);
+  w.Copy_Node();
+
+  // Types into the open dialog's field of the kind asked, presses OK, and tells what it saw.
+  struct Answer {
+    QString title, shown_primary;
+    bool stayed_open_on_duplicate = false;
+  } seen;
+  auto fill = [&](bool cancel) {
+    QTimer::singleShot(0, &w, [&, cancel] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      seen.title = dialog->windowTitle();
+      const auto edits = dialog->findChildren<QLineEdit*>();
+      QCOMPARE(edits.size(), 2);
+      seen.shown_primary = edits[0]->text();
+      QPushButton* ok = nullptr;
+      QPushButton* cancel_button = nullptr;
+      for (auto* b : dialog->findChildren<QPushButton*>()) (ok ? cancel_button : ok) = b;
+      if (cancel) return cancel_button->click();
+      ok->click();  // 7 is taken by the original
+      seen.stayed_open_on_duplicate = dialog->isVisible();
+      type(edits[0], "8");
+      ok->click();
+    });
+  };
+
+  fill(true);
+  w.Paste_Node();
+  QCOMPARE(int(w.network().Nodi_List.size()), 1);
+
+  fill(false);
+  w.Paste_Node();
+  QCOMPARE(seen.title, QString::fromStdString(s.state().Lang_Table.text(800)));
+  QCOMPARE(seen.shown_primary, QString("7"));
+  QVERIFY(seen.stayed_open_on_duplicate);
+  QCOMPARE(intercept.indices(), std::vector<int>{789});
+  QCOMPARE(int(w.network().Nodi_List.size()), 2);
+  const auto& copy = w.network().Nodi_List[1];
+  QCOMPARE(copy.Node_ID_Primary, 8);
+  QCOMPARE(copy.Description, std::string("Meter"));
+  QCOMPARE(int(copy.Var_List.size()), 1);
+  QVERIFY(w.Is_Change());
 }
 
 void MBusNetworkWindowTest::snmp_access_on_the_snmp_product() {

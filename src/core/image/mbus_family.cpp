@@ -116,27 +116,19 @@ struct CompiledNetwork {
   std::size_t text_bytes = 0;
 };
 
-// An attribute's text exactly as stored, viewed in the loaded document, which outlives every
-// record and warning made from it (no copy per attribute: a large network has tens of thousands).
-std::optional<std::string_view> attr(const auto& element, const char* name) {
-  const auto attribute = element.attribute(name);
-  if (!attribute) return std::nullopt;
-  return std::string_view(attribute.value());
-}
-
 // A number with its default, never stopping the build; a text that is not a number is a warning.
-std::int32_t number_attr(BuildContext& ctx, const auto& element, const char* name, std::size_t row,
+std::int32_t number_attr(BuildContext& ctx, const util::ElementAttributes& element, const char* name, std::size_t row,
                          std::string_view section, std::int32_t fallback) {
-  const auto text = attr(element, name);
+  const auto text = element.find(name);
   ValueOrigin origin{kFile, name, row, section};
   if (text) origin.text = std::string_view(*text);
   return ctx.number_or(origin, fallback);
 }
 
 // A strict number: missing or not a whole number stops the build.
-std::int32_t strict_attr(const BuildContext& ctx, const auto& element, const char* name, std::size_t node,
-                         std::size_t var) {
-  const auto text = attr(element, name);
+std::int32_t strict_attr(const BuildContext& ctx, const util::ElementAttributes& element, const char* name,
+                         std::size_t node, std::size_t var) {
+  const auto text = element.find(name);
   if (text)
     if (const auto number = util::parse_int_text(*text)) return *number;
   const std::string where = std::string(kFile) + ", node " + std::to_string(node) + ", variable " +
@@ -145,11 +137,11 @@ std::int32_t strict_attr(const BuildContext& ctx, const auto& element, const cha
   ctx.stop(where + ": " + util::quoted(*text) + " is not a valid integer value. No bank file was written.");
 }
 
-bool is_one(const auto& element, const char* name) { return attr(element, name).value_or("") == "1"; }
+bool is_one(const util::ElementAttributes& element, const char* name) { return element.find(name).value_or("") == "1"; }
 
 // The SNMP object of a node or variable from its attributes (prefix "NS_", "IN_" or "Var_").
-SnmpRecord snmp_object(BuildContext& ctx, const auto& element, const std::string& prefix, std::uint16_t bits,
-                       std::size_t row, std::string_view section) {
+SnmpRecord snmp_object(BuildContext& ctx, const util::ElementAttributes& element, const std::string& prefix,
+                       std::uint16_t bits, std::size_t row, std::string_view section) {
   SnmpRecord rec{};
   const std::string community = prefix + "Community_Name", on_timer = prefix + "OnTimer", timer = prefix + "Timer",
                     desc = prefix + "Desc", ip = prefix + "IP_Add";
@@ -157,12 +149,12 @@ SnmpRecord snmp_object(BuildContext& ctx, const auto& element, const std::string
   put_number(rec, snmp_rec::Flags, is_one(element, on_timer.c_str()) ? snmp_rec::On_Timer : 0);
   const std::int32_t time = number_attr(ctx, element, timer.c_str(), row, section, 0);
   ctx.put_number(rec, snmp_rec::Time, time, ValueOrigin{kFile, timer, row, section});
-  const auto community_text = attr(element, community.c_str()).value_or("");
+  const auto community_text = element.find(community.c_str()).value_or("");
   ctx.put_text(rec, msnmp::Community, community_text, ValueOrigin{kFile, community, row, section});
-  const auto desc_text = attr(element, desc.c_str()).value_or("");
+  const auto desc_text = element.find(desc.c_str()).value_or("");
   ctx.put_text(rec, msnmp::Description, desc_text, ValueOrigin{kFile, desc, row, section});
   // A missing or empty address is 0.0.0.0, never the previous object's.
-  const auto ip_text = attr(element, ip.c_str()).value_or("");
+  const auto ip_text = element.find(ip.c_str()).value_or("");
   bool valid = true;
   put_number(rec, snmp_rec::IP_Address, snmp_ip_number(ip_text, valid));
   if (!valid && !util::trim(ip_text).empty())
@@ -178,22 +170,23 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
   util::XmlDocument doc;
   if (!file_present(ctx, doc.load_file(ctx.files.File_M_Bus), ctx.files.File_M_Bus)) return net;
   std::size_t node_row = 0;
-  for (const auto element : util::child_elements(doc.root())) {
+  for (const auto node_element : util::child_elements(doc.root())) {
     ++node_row;
-    const auto enable = attr(element, "Enable_Node");
+    const util::ElementAttributes element(node_element);
+    const auto enable = element.find("Enable_Node");
     if (enable && util::parse_int_text(*enable) != 1) continue;
     const std::string node_section = "node " + std::to_string(node_row) + ",";
     CompiledNode node;
     auto& r = node.rec;
-    const std::int32_t id_type = util::int_text_or(attr(element, "Node_ID_Type").value_or(""), 0);
+    const std::int32_t id_type = util::int_text_or(element.find("Node_ID_Type").value_or(""), 0);
     ctx.put_number(r, mbus_node::ID_Type, id_type, ValueOrigin{kFile, "Node_ID_Type", node_row});
     // The address: an older file's ID, else the address of the node's kind.
     std::uint32_t id = 1;
-    if (const auto old_id = util::parse_int_text(attr(element, "ID").value_or(""))) {
+    if (const auto old_id = util::parse_int_text(element.find("ID").value_or(""))) {
       id = static_cast<std::uint32_t>(*old_id);
     } else {
       const char* name = id_type != 0 ? "ID_Secondary" : "ID_Primary";
-      const auto text = attr(element, name);
+      const auto text = element.find(name);
       if (text && !util::trim(*text).empty()) {
         const auto value = util::parse_int_text(*text);
         // A secondary address written with hexadecimal letters would otherwise reach the gateway
@@ -217,21 +210,22 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
     byte_attr(mbus_node::BCDtoINT_IN, "BCDtoINT_IN", 0);
     byte_attr(mbus_node::Swap_IN, "Swap_IN", 0);
     byte_attr(mbus_node::Var_Type, "Var_List_Type", 0);
-    const auto cut = attr(element, "Cut_After");
+    const auto cut = element.find("Cut_After");
     const auto cut_value = cut ? util::parse_int_text(*cut) : std::nullopt;
     put_number(r, mbus_node::Cut_After, cut_value ? static_cast<std::uint32_t>(*cut_value) + 1 : 250);
 
+    const std::string var_section = node_section + " variable";
     std::size_t var_row = 0;
-    for (const auto ve : util::child_elements(element)) {
+    for (const auto var_element : util::child_elements(node_element)) {
       ++var_row;
+      const util::ElementAttributes ve(var_element);
       if (!is_one(ve, "Enable")) continue;
       CompiledVariable var;
       auto& v = var.rec;
       // Where a value comes from, for the warnings.
-      const std::string var_section = node_section + " variable";
       auto origin = [&](const char* name) {
         ValueOrigin o{kFile, name, var_row, var_section};
-        if (const auto text = attr(ve, name)) o.text = *text;
+        if (const auto text = ve.find(name)) o.text = *text;
         return o;
       };
       // A number with its default (a warning for a text that is not one) into its field.
@@ -250,7 +244,7 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       ctx.put_number(v, mbus_var::Function_Field, function, origin("Fun_Field"));
       put_number(v, mbus_var::Data_Field, mbus_data_field_code(dimension));
       put_attr(mbus_var::Unita, "Unit", 0);
-      const auto sto = attr(ve, "StoNumber");
+      const auto sto = ve.find("StoNumber");
       const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
       if (sto && !sto_value && !util::trim(*sto).empty())
         ctx.warn(origin("StoNumber").describe() + " " + util::quoted(*sto) +
@@ -270,7 +264,7 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
       put_number(v, mbus_var::Options, options);
       const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
       if (type == 21) {
-        var.vif_ascii = std::string(attr(ve, "VIF_ASCII").value_or(""));
+        var.vif_ascii = std::string(ve.find("VIF_ASCII").value_or(""));
         ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
                        origin("VIF_ASCII"));
       }

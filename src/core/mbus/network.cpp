@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/app/lang_table.h"
+#include "core/util/files.h"
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
 #include "core/util/xml.h"
@@ -28,49 +29,39 @@ constexpr SnmpAttributes kIdentNum{"IN_Community_Name", "IN_OnChange", "IN_OnTim
 constexpr SnmpAttributes kVariable{"Var_Community_Name", "Var_OnChange", "Var_OnTimer", "Var_Timer",
                                    "Var_Desc",           "Var_IP_Add",   "Var_Mnemonic"};
 
-template <typename Node>
-std::optional<std::string> attr(Node node, const char* name) {
-  return util::attribute_text(node, name);
-}
+// A node's or variable's attributes, each read once as a view into the loaded document.
+using Attributes = util::ElementAttributes;
 
-template <typename Node>
-std::int32_t whole_or(Node node, const char* name, std::int32_t fallback) {
-  const auto text = attr(node, name);
+std::int32_t whole_or(const Attributes& node, const char* name, std::int32_t fallback) {
+  const auto text = node.find(name);
   return text ? util::int_text_or(*text, fallback) : fallback;
 }
 
 // Set only by exactly "1".
-template <typename Node>
-bool flag(Node node, const char* name) {
-  const auto text = attr(node, name);
+bool flag(const Attributes& node, const char* name) {
+  const auto text = node.find(name);
   return text && *text == "1";
 }
 
 // Set unless the text is "0"; a missing attribute gives `fallback`.
-template <typename Node>
-bool unless_zero(Node node, const char* name, bool fallback) {
-  const auto text = attr(node, name);
+bool unless_zero(const Attributes& node, const char* name, bool fallback) {
+  const auto text = node.find(name);
   return text ? *text != "0" : fallback;
 }
 
-template <typename Node>
-std::string text_of(Node node, const char* name) {
-  return attr(node, name).value_or("");
-}
+std::string text_of(const Attributes& node, const char* name) { return std::string(node.find(name).value_or("")); }
 
 // An address attribute: its number, 1 when missing or not a number; a text that is there but is
 // not a whole number is kept in `unread`.
-template <typename Node>
-std::int32_t read_address(Node node, const char* name, std::optional<std::string>& unread) {
-  const auto text = attr(node, name);
+std::int32_t read_address(const Attributes& node, const char* name, std::optional<std::string>& unread) {
+  const auto text = node.find(name);
   if (!text) return 1;
   if (const auto v = util::parse_int_text(*text)) return *v;
-  if (!util::trim(*text).empty()) unread = *text;
+  if (!util::trim(*text).empty()) unread = std::string(*text);
   return 1;
 }
 
-template <typename Node>
-SnmpPresentation read_snmp(Node node, const SnmpAttributes& a) {
+SnmpPresentation read_snmp(const Attributes& node, const SnmpAttributes& a) {
   SnmpPresentation p;
   p.CommName = text_of(node, a.community);
   p.OnChange = unless_zero(node, a.on_change, true);
@@ -84,18 +75,17 @@ SnmpPresentation read_snmp(Node node, const SnmpAttributes& a) {
   return p;
 }
 
-template <typename Node>
-void write_snmp(Node node, const SnmpPresentation& p, const SnmpAttributes& a) {
-  util::append_attribute(node, a.community, p.CommName);
-  util::append_attribute(node, a.on_change, p.OnChange ? "1" : "0");
-  util::append_attribute(node, a.on_timer, p.OnTimer ? "1" : "0");
-  util::append_attribute(node, a.timer, std::to_string(p.Timer));
-  util::append_attribute(node, a.desc, p.Desc);
-  util::append_attribute(node, a.ip, p.IP_Add);
-  util::append_attribute(node, a.mnemonic, p.Mnemonic);
-}
-
 const char* bit(bool b) { return b ? "1" : "0"; }
+
+void write_snmp(util::XmlTextWriter& out, const SnmpPresentation& p, const SnmpAttributes& a) {
+  out.attribute(a.community, p.CommName);
+  out.attribute(a.on_change, bit(p.OnChange));
+  out.attribute(a.on_timer, bit(p.OnTimer));
+  out.attribute(a.timer, p.Timer);
+  out.attribute(a.desc, p.Desc);
+  out.attribute(a.ip, p.IP_Add);
+  out.attribute(a.mnemonic, p.Mnemonic);
+}
 
 Message text_message(const app::LangTable& texts, int index, MessageKind kind = MessageKind::Error) {
   return Message{index, texts.text(index), kind};
@@ -126,13 +116,14 @@ NetworkLoad read_network(const util::XmlDocument& document, bool snmp) {
   NetworkLoad result;
   Network net;
   int node_number = 0;
-  for (const auto element : util::child_elements(document.root())) {
+  for (const auto node_element : util::child_elements(document.root())) {
     ++node_number;
+    const Attributes element(node_element);
     TNodo n;
     n.Enable = unless_zero(element, "Enable_Node", true);
     n.Description = text_of(element, "Descrizione");
     n.Node_ID_Type = whole_or(element, "Node_ID_Type", 0);
-    const auto id_text = attr(element, "ID");
+    const auto id_text = element.find("ID");
     const auto id = id_text ? util::parse_int_text(*id_text) : std::nullopt;
     if (id) {
       // Older files: one address of the kind the node uses.
@@ -157,12 +148,13 @@ NetworkLoad read_network(const util::XmlDocument& document, bool snmp) {
       n.IN = read_snmp(element, kIdentNum);
     }
     int var_number = 0;
-    for (const auto ve : util::child_elements(element)) {
+    for (const auto var_element : util::child_elements(node_element)) {
       ++var_number;
+      const Attributes ve(var_element);
       TVariabile v;
       for (const auto& [name, target] : {std::pair{"Type", &v.Type_Of_Data}, std::pair{"Fun_Field", &v.Function_Field},
                                          std::pair{"Dim", &v.Dimension}}) {
-        const auto text = attr(ve, name);
+        const auto text = ve.find(name);
         const auto value = text ? util::parse_int_text(*text) : std::nullopt;
         if (!value) {
           result.status = NetworkLoad::Status::BadVariable;
@@ -177,7 +169,7 @@ NetworkLoad read_network(const util::XmlDocument& document, bool snmp) {
       v.Description = text_of(ve, "Desc");
       v.Unita = whole_or(ve, "Unit", 0);
       v.Scale = flag(ve, "Scale");
-      const auto sto = attr(ve, "StoNumber");
+      const auto sto = ve.find("StoNumber");
       const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
       v.Storage_Number = sto_value ? static_cast<std::uint32_t>(*sto_value) : 0;
       v.Tariff = whole_or(ve, "Tariff", 0);
@@ -200,57 +192,60 @@ NetworkLoad read_network(const util::XmlDocument& document, bool snmp) {
   return result;
 }
 
-void write_network(util::XmlDocument& document, const Network& network, bool snmp) {
-  auto root = document.reset(std::string(kNetworkRoot).c_str());
-  document.add_comment_after_root(kNetworkVersionComment);
+std::string network_xml(const Network& network, bool snmp) {
+  util::XmlTextWriter out;
+  out.start(kNetworkRoot);
   for (const auto& n : network.Nodi_List) {
-    auto node = util::append_element(root, "Nodo");
-    util::append_attribute(node, "Enable_Node", bit(n.Enable));
-    util::append_attribute(node, "ID_Primary", std::to_string(n.Node_ID_Primary));
-    util::append_attribute(node, "ID_Secondary", std::to_string(n.Node_ID_Secondary));
-    util::append_attribute(node, "Descrizione", n.Description);
-    util::append_attribute(node, "Send_SND_NKE", std::to_string(n.Send_SNK));
-    util::append_attribute(node, "Reset_App", std::to_string(n.Reset_App));
-    util::append_attribute(node, "Node_State", std::to_string(n.Node_State));
-    util::append_attribute(node, "Ident_Num", std::to_string(n.Ident_Num));
-    util::append_attribute(node, "BCDtoINT_IN", std::to_string(n.BCDtoINT_IN));
-    util::append_attribute(node, "Swap_IN", std::to_string(n.Swap_Ident));
-    util::append_attribute(node, "Node_ID_Type", std::to_string(n.Node_ID_Type));
-    util::append_attribute(node, "Var_List_Type", std::to_string(n.Var_List_Type));
-    util::append_attribute(node, "Cut_After", std::to_string(n.Cut_After));
+    out.start("Nodo");
+    out.attribute("Enable_Node", bit(n.Enable));
+    out.attribute("ID_Primary", n.Node_ID_Primary);
+    out.attribute("ID_Secondary", n.Node_ID_Secondary);
+    out.attribute("Descrizione", n.Description);
+    out.attribute("Send_SND_NKE", n.Send_SNK);
+    out.attribute("Reset_App", n.Reset_App);
+    out.attribute("Node_State", n.Node_State);
+    out.attribute("Ident_Num", n.Ident_Num);
+    out.attribute("BCDtoINT_IN", n.BCDtoINT_IN);
+    out.attribute("Swap_IN", n.Swap_Ident);
+    out.attribute("Node_ID_Type", n.Node_ID_Type);
+    out.attribute("Var_List_Type", n.Var_List_Type);
+    out.attribute("Cut_After", n.Cut_After);
     if (snmp) {
-      write_snmp(node, n.NS, kNodeState);
-      write_snmp(node, n.IN, kIdentNum);
+      write_snmp(out, n.NS, kNodeState);
+      write_snmp(out, n.IN, kIdentNum);
     }
     for (const auto& v : n.Var_List) {
-      auto var = util::append_element(node, "Variabile");
-      util::append_attribute(var, "Enable", bit(v.Enable));
-      util::append_attribute(var, "Desc", v.Description);
-      util::append_attribute(var, "Type", std::to_string(v.Type_Of_Data));
-      util::append_attribute(var, "Fun_Field", std::to_string(v.Function_Field));
-      util::append_attribute(var, "Dim", std::to_string(v.Dimension));
-      util::append_attribute(var, "Unit", std::to_string(v.Unita));
-      util::append_attribute(var, "Scale", bit(v.Scale));
-      util::append_attribute(var, "StoNumber", std::to_string(v.Storage_Number));
-      util::append_attribute(var, "Tariff", std::to_string(v.Tariff));
-      util::append_attribute(var, "VIFE", std::to_string(v.VIFE));
-      util::append_attribute(var, "BCDtoINT", bit(v.BCDtoINT));
-      util::append_attribute(var, "SWAP", std::to_string(v.SWAP));
-      util::append_attribute(var, "VIF_ASCII", v.VIF_ASCII);
-      util::append_attribute(var, "Length", std::to_string(v.Length));
-      util::append_attribute(var, "TP_Mod_Regs", bit(v.TP_Mod_Regs));
-      util::append_attribute(var, "ForceInteger32", bit(v.ForceInteger32));
-      util::append_attribute(var, "Position", std::to_string(v.Position));
-      util::append_attribute(var, "Post_Operation", std::to_string(v.Post_Operation));
-      if (snmp) write_snmp(var, v.Var, kVariable);
+      out.start("Variabile");
+      out.attribute("Enable", bit(v.Enable));
+      out.attribute("Desc", v.Description);
+      out.attribute("Type", v.Type_Of_Data);
+      out.attribute("Fun_Field", v.Function_Field);
+      out.attribute("Dim", v.Dimension);
+      out.attribute("Unit", v.Unita);
+      out.attribute("Scale", bit(v.Scale));
+      out.attribute("StoNumber", v.Storage_Number);
+      out.attribute("Tariff", v.Tariff);
+      out.attribute("VIFE", v.VIFE);
+      out.attribute("BCDtoINT", bit(v.BCDtoINT));
+      out.attribute("SWAP", v.SWAP);
+      out.attribute("VIF_ASCII", v.VIF_ASCII);
+      out.attribute("Length", v.Length);
+      out.attribute("TP_Mod_Regs", bit(v.TP_Mod_Regs));
+      out.attribute("ForceInteger32", bit(v.ForceInteger32));
+      out.attribute("Position", v.Position);
+      out.attribute("Post_Operation", v.Post_Operation);
+      if (snmp) write_snmp(out, v.Var, kVariable);
+      out.end("Variabile");
     }
+    out.end("Nodo");
   }
+  out.end(kNetworkRoot);
+  out.comment(kNetworkVersionComment);
+  return out.take();
 }
 
 std::string save_network(const Network& network, const std::filesystem::path& file, bool snmp) {
-  util::XmlDocument doc;
-  write_network(doc, network, snmp);
-  return doc.save_file(file);
+  return util::write_file_atomic(file, network_xml(network, snmp));
 }
 
 std::int32_t dimension_bytes(std::int32_t dimension, std::int32_t length) {

@@ -116,8 +116,8 @@ NetworkLoad load_network(const std::filesystem::path& file, bool snmp);
 // node a variable, whatever their names.
 NetworkLoad read_network(const util::XmlDocument& document, bool snmp);
 
-// The document of a network, in the file's attribute order.
-void write_network(util::XmlDocument& document, const Network& network, bool snmp);
+// The text of M_Bus.xml for a network, in the file's attribute order.
+std::string network_xml(const Network& network, bool snmp);
 // Writes M_Bus.xml (atomic replace); returns an empty string on success, else the reason.
 std::string save_network(const Network& network, const std::filesystem::path& file, bool snmp);
 

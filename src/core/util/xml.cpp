@@ -1,6 +1,6 @@
 #include "core/util/xml.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "core/util/files.h"
 
@@ -25,6 +25,14 @@ XmlLoadResult from_pugi(const pugi::xml_parse_result& r, std::string_view text) 
   result.line = line;
   return result;
 }
+
+// Collects pugixml's output in a string: a string stream costs twenty times the serializing
+// itself on a large document.
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 }  // namespace
 
 XmlLoadResult XmlDocument::load_string(std::string_view text) {
@@ -64,9 +72,9 @@ void XmlDocument::add_comment_after_root(std::string_view text) {
 }
 
 std::string XmlDocument::to_string() const {
-  std::ostringstream out;
+  StringWriter out;
   doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  return std::move(out.text);
 }
 
 std::string XmlDocument::save_file(const std::filesystem::path& path) const {
@@ -119,7 +127,92 @@ void set_child_text(pugi::xml_node parent, const char* name, std::string_view te
 pugi::xml_node append_element(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
 
 void append_attribute(pugi::xml_node node, const char* name, std::string_view text) {
-  node.append_attribute(name).set_value(std::string(text).c_str());
+  node.append_attribute(name).set_value(text.data(), text.size());
+}
+
+ElementAttributes::ElementAttributes(XmlNode element) : element_(element) {
+  for (auto a = element.first_attribute(); a; a = a.next_attribute()) {
+    if (count_ == kCapacity) {
+      overflow_ = true;
+      return;
+    }
+    const std::string_view name = a.name();
+    bool repeated = false;
+    for (std::size_t i = 0; i < count_ && !repeated; ++i) repeated = entries_[i].name == name;
+    if (!repeated) entries_[count_++] = Entry{name, a.value()};
+  }
+}
+
+std::optional<std::string_view> ElementAttributes::find(std::string_view name) const {
+  if (overflow_) {
+    const auto a = element_.attribute(std::string(name).c_str());
+    if (!a) return std::nullopt;
+    return std::string_view(a.value());
+  }
+  for (std::size_t k = 0; k < count_; ++k) {
+    const std::size_t i = next_ + k < count_ ? next_ + k : next_ + k - count_;
+    if (entries_[i].name == name) {
+      next_ = i + 1;
+      return entries_[i].value;
+    }
+  }
+  return std::nullopt;
+}
+
+void XmlTextWriter::close_start_tag() {
+  if (start_open_) text_ += '>';
+  start_open_ = false;
+}
+
+void XmlTextWriter::start(std::string_view name) {
+  close_start_tag();
+  text_ += '<';
+  text_ += name;
+  start_open_ = true;
+}
+
+void XmlTextWriter::attribute(std::string_view name, std::string_view value) {
+  text_ += ' ';
+  text_ += name;
+  text_ += "=\"";
+  // A value with a character the document escapes (or a NUL, where its value ends) is written by
+  // the document itself, so both forms stay the same byte for byte; other values, nearly all of
+  // them, are copied as they are.
+  const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+  });
+  if (plain) {
+    text_ += value;
+  } else {
+    XmlDocument one;
+    append_attribute(one.reset("a"), "v", value);
+    const std::string element = one.to_string();  // <a v="..."/>
+    const std::size_t first = element.find('"') + 1;
+    text_.append(element, first, element.rfind('"') - first);
+  }
+  text_ += '"';
+}
+
+void XmlTextWriter::attribute(std::string_view name, std::int64_t value) {
+  attribute(name, std::string_view(std::to_string(value)));
+}
+
+void XmlTextWriter::end(std::string_view name) {
+  if (start_open_) {
+    text_ += "/>";
+    start_open_ = false;
+    return;
+  }
+  text_ += "</";
+  text_ += name;
+  text_ += '>';
+}
+
+void XmlTextWriter::comment(std::string_view text) {
+  close_start_tag();
+  text_ += "<!--";
+  text_ += text;
+  text_ += "-->";
 }
 
 }  // namespace gs::util

@@ -8,6 +8,8 @@
 // stored, blanks included. Only a regular file of at most util::kMaxFileBytes is read.
 // Writing: no declaration, no indentation, the optional version comment right after the root,
 // and the file is replaced atomically.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -80,5 +82,49 @@ void set_child_text(pugi::xml_node parent, const char* name, std::string_view te
 pugi::xml_node append_element(pugi::xml_node parent, const char* name);
 // Adds the attribute name="text" to `node` (after the ones it has).
 void append_attribute(pugi::xml_node node, const char* name, std::string_view text);
+
+// The attributes of one element, read once, for code that asks an element for many of them (a
+// builder reading thousands of rows). pugixml's attribute() compares names from the first
+// attribute on every call; here each look-up starts where the previous one was found, so asking
+// in about the order the element holds them costs a comparison or two. As with attribute(), the
+// first of a repeated name is the one found. The views live as long as the document.
+class ElementAttributes {
+ public:
+  explicit ElementAttributes(XmlNode element);
+  std::optional<std::string_view> find(std::string_view name) const;
+
+ private:
+  struct Entry {
+    std::string_view name, value;
+  };
+  static constexpr std::size_t kCapacity = 48;
+  XmlNode element_;  // asked directly when it has more attributes than fit
+  std::array<Entry, kCapacity> entries_;
+  std::size_t count_ = 0;
+  bool overflow_ = false;
+  mutable std::size_t next_ = 0;  // where the next look-up starts
+};
+
+// Writes an XML text element by element, byte for byte as XmlDocument::to_string writes the same
+// document (no declaration, no indentation, pugixml's escaping). For files of thousands of rows,
+// where building the document first costs ten times the writing.
+class XmlTextWriter {
+ public:
+  // "<name"; the start tag before it, if still open, gets its ">".
+  void start(std::string_view name);
+  // name="value" on the open start tag; the value escaped as the document would.
+  void attribute(std::string_view name, std::string_view value);
+  void attribute(std::string_view name, std::int64_t value);
+  // Ends the element `name`: "/>" when nothing was written into it, else "</name>".
+  void end(std::string_view name);
+  // "<!--text-->", after what was written.
+  void comment(std::string_view text);
+  std::string take() { return std::move(text_); }
+
+ private:
+  void close_start_tag();
+  std::string text_;
+  bool start_open_ = false;  // a start tag waits for its ">" or "/>"
+};
 
 }  // namespace gs::util
