@@ -7,7 +7,9 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/descfiles/gsdml_step.h"
 #include "gui/descfiles/mib_step.h"
+#include "gui/descfiles/profinet_file_name_window.h"
 #include "gui/image/update_device.h"
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
@@ -58,6 +60,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFCAN_Send_Frame", create_window<TFCAN_Send_Frame>, {Step::CAN_Send_Frame}, {}},
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
+      {"TFProfinetFileName", create_window<TFProfinetFileName>, {Step::PROFINET_XML}, run_profinet_xml_step},
       {"TFReceiveNMEA", create_window<TFReceiveNMEA>, {Step::NMEA_Rec_Frame}, {}},
       {"TFTransmitNMEA", create_window<TFTransmitNMEA>, {Step::NMEA_Send_Frame}, {}},
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},
