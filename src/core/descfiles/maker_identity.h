@@ -14,6 +14,11 @@ inline constexpr std::string_view kOrganization = "Gatesmith Gateways";
 inline constexpr std::array<std::string_view, 3> kContactLines = {"Gatesmith Gateways Support", "1 Example Street",
                                                                   "00000 Example City"};
 inline constexpr std::string_view kContactEmail = "support@example.com";
+inline constexpr std::string_view kContactPhone = "+00 000 0000000";
+inline constexpr std::string_view kContactFax = "+00 000 0000001";
+// The vendor the EDS and GSD name (VendorName, CreatedBy, Vendor_Name): the maker's brand, which
+// the master tools' device catalogues already list the gateways under.
+inline constexpr std::string_view kVendorName = "Norvia";
 
 // The maker as the PROFINET device description names it (VendorName, the file name) and the text
 // of the device's InfoText.

@@ -1,11 +1,11 @@
 #include "core/descfiles/mib.h"
 
+#include "core/descfiles/description_file.h"
 #include "core/descfiles/maker_identity.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
 #include "core/util/files.h"
 #include "core/util/strings.h"
-#include "core/util/text_encoding.h"
 
 namespace gs::descfiles {
 
@@ -228,12 +228,7 @@ std::string write_mib(const std::filesystem::path& file, const std::vector<std::
                       const std::filesystem::path& source) {
   if (util::output_overwrites_input(file, std::span(&source, 1)))
     return "it is the table file the module is made from (" + source.string() + ")";
-  std::string text;
-  for (const auto& line : lines) {
-    text += util::utf8_to_cp1252(line);
-    text += "\r\n";
-  }
-  return util::write_file_atomic(file, text);
+  return util::write_file_atomic(file, description_file_bytes(lines));
 }
 
 }  // namespace gs::descfiles

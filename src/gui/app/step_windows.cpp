@@ -7,6 +7,8 @@
 #include "gui/app/new_conf_window.h"
 #include "gui/app/open_conf_window.h"
 #include "gui/app/soft_options_window.h"
+#include "gui/descfiles/eds_step.h"
+#include "gui/descfiles/gsd_step.h"
 #include "gui/descfiles/gsdml_step.h"
 #include "gui/descfiles/mib_step.h"
 #include "gui/descfiles/profinet_file_name_window.h"
@@ -78,6 +80,8 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
+      {"SaveEDS", {}, {Step::CANopen_EDS}, run_canopen_eds_step},
+      {"PROFIBUS_GSD", {}, {Step::PROFIBUS_GSD}, run_profibus_gsd_step},
       {"TFReStart_Devices", create_window<TFReStart_Devices>, {Step::ReStart_Devices_CANopen}, {}},
       {"TFNodeGuard", create_window<TFNodeGuard>, {Step::NodeGuard_CANopen}, {}},
   };
