@@ -6,3 +6,6 @@ add_test(NAME cli.descfiles.eds
 add_test(NAME cli.descfiles.gsd
   COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:gatesmith-cli> -DFIXTURES=${GS_FIXTURES_DIR}/descfiles
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-descfiles/gsd -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/scripts/check_gsd.cmake)
+add_test(NAME cli.descfiles.eds_reader
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/cli/scripts/check_eds_reader.py $<TARGET_FILE:gatesmith-cli>
+          ${GS_FIXTURES_DIR}/descfiles/canopen)

@@ -158,12 +158,12 @@ TEST(EdsFile, RepeatedSubIndexIsRefused) {
   const std::vector<Case> cases = {
       {"<row Index=\"0x2000\" SubIndex=\"1\" NByte=\"2\"/><row Index=\"0x2001\" SubIndex=\"1\" NByte=\"2\"/>",
        "<row Index=\"8192\" SubIndex=\"0x01\" NByte=\"4\"/>",
-       "SDO_Server_CANopen.xml: the object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 1); an "
+       "SDO_Server_CANopen.xml: The object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 1); an "
        "EDS can describe each sub-index once. No EDS file was written."},
       {"<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/><row Index=\"0x2001\" SubIndex=\"3\" NByte=\"1\"/>"
        "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"2\"/>",
        "",
-       "SDO_Server_CANopen.xml: the object 0x2001 has the SubIndex 7 twice (SDO_Read row 1 and SDO_Read row 3); an "
+       "SDO_Server_CANopen.xml: The object 0x2001 has the SubIndex 7 twice (SDO_Read row 1 and SDO_Read row 3); an "
        "EDS can describe each sub-index once. No EDS file was written."},
   };
   for (const auto& c : cases) {

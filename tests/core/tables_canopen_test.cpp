@@ -52,6 +52,8 @@ void expect_cases(const TableSchema& schema, Check check, const gs::test::Rows& 
 
 const gs::test::Rows kServerRows{{"0x2000", "0", "4", "0", "1", "2", "3", "a"},
                                  {"0x2001", "0", "4", "4", "5", "6", "7", "b"}};
+const gs::test::Rows kServerWriteRows{{"0x2000", "1", "4", "0", "1", "2", "3", "c"},
+                                      {"0x2002", "0", "4", "4", "5", "6", "7", "d"}};
 
 TEST(CanopenSdoServer, Rules) {
   const std::string rd = "Error row 2!! [SDO in Read] ";
@@ -59,7 +61,7 @@ TEST(CanopenSdoServer, Rules) {
   const std::string reserved = "Index must be different from 0x7000 to 0x701D and from 0x7050 to 0x706D";
   const int R = kSdoRead, W = kSdoWrite;
   expect_cases(
-      sdo_server_schema(), &Controllo_dati_SDO_Server, kServerRows, kServerRows,
+      sdo_server_schema(), &Controllo_dati_SDO_Server, kServerRows, kServerWriteRows,
       {
           {"valid tables", {}, ""},
           {"index 0x1FFF", {{R, 2, kSsIndex, "0x1FFF"}}, rd + "Index must be between 0x2000 and 0x7FFF"},
@@ -101,6 +103,16 @@ TEST(CanopenSdoServer, Rules) {
            {{W, 2, kSsAddressB1 + 2, " "}},
            wr + "Address Byte3 must be between 0 and 1439"},
           {"blank index ends the table", {{R, 2, kSsIndex, "  "}, {R, 3, kSsIndex, "1"}}, ""},
+          // An object's sub-index once over both pages (the EDS names a section by both).
+          {"sub-index on both pages",
+           {{W, 2, kSsIndex, "0x2001"}},
+           "The object 0x2001 has the SubIndex 0 twice (SDO_Read row 2 and SDO_Write row 2); an EDS can describe "
+           "each sub-index once."},
+          {"sub-index twice on one page",
+           {{W, 2, kSsIndex, "0x2000"}, {W, 2, kSsSubIndex, "1"}},
+           "The object 0x2000 has the SubIndex 1 twice (SDO_Write row 1 and SDO_Write row 2); an EDS can describe "
+           "each sub-index once."},
+          {"same index, other sub-index", {{W, 1, kSsSubIndex, "2"}}, ""},
       });
 }
 

@@ -255,10 +255,11 @@ std::optional<std::string> repeated_sub_index(const EdsContent& content) {
       const auto& a = object.entries[i - 1];
       const auto& b = object.entries[i];
       if (a.sub_index != b.sub_index) continue;
-      return "SDO_Server_CANopen.xml: the object 0x" + hex4(object.index) + " has the SubIndex " +
-             std::to_string(a.sub_index) + " twice (" + section_of(a) + " row " + std::to_string(a.row) + " and " +
-             section_of(b) + " row " + std::to_string(b.row) +
-             "); an EDS can describe each sub-index once. No EDS file was written.";
+      return "SDO_Server_CANopen.xml: " +
+             tables::repeated_sub_index_text(object.index, a.sub_index,
+                                             section_of(a) + std::string(" row ") + std::to_string(a.row),
+                                             section_of(b) + std::string(" row ") + std::to_string(b.row)) +
+             " No EDS file was written.";
     }
   return std::nullopt;
 }

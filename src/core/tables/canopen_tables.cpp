@@ -1,7 +1,10 @@
 #include "core/tables/canopen_tables.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/app/lang_table.h"
 #include "core/tables/table_file.h"
@@ -141,9 +144,27 @@ int pdo_address_limit(const TableEnv& env, int section) {
   return section == kReceivePdo ? env.nbyte_in : env.nbyte_out;
 }
 
+std::string repeated_sub_index_text(std::int64_t index, std::int64_t sub_index, std::string_view first,
+                                    std::string_view second) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%04llX", static_cast<unsigned long long>(index));
+  return "The object 0x" + std::string(hex) + " has the SubIndex " + std::to_string(sub_index) + " twice (" +
+         std::string(first) + " and " + std::string(second) + "); an EDS can describe each sub-index once.";
+}
+
 std::optional<Message> Controllo_dati_SDO_Server(const TableModel& model, const app::LangTable& texts) {
   if (auto m = check_sdo_server_page(model, texts, kSdoRead, kSdoServerRead)) return m;
-  return check_sdo_server_page(model, texts, kSdoWrite, kSdoServerWrite);
+  if (auto m = check_sdo_server_page(model, texts, kSdoWrite, kSdoServerWrite)) return m;
+  // Every row of both pages by object and sub-index, in page and row order.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::string> seen;
+  for (const auto& [s, page] : {std::pair{kSdoRead, "SDO_Read"}, std::pair{kSdoWrite, "SDO_Write"}})
+    for (int r = 1, n = model.content_rows(s); r <= n; ++r) {
+      const auto index = number(model, s, r, kSsIndex), sub_index = number(model, s, r, kSsSubIndex);
+      const std::string where = std::string(page) + " row " + std::to_string(r);
+      const auto [at, added] = seen.emplace(std::pair{index, sub_index}, where);
+      if (!added) return Message{-1, repeated_sub_index_text(index, sub_index, at->second, where)};
+    }
+  return std::nullopt;
 }
 
 std::optional<Message> Controllo_dati_SDO_Client(const TableModel& model, const app::LangTable& texts) {

@@ -90,7 +90,7 @@ expect_refused(2 "" ${WORK}/out ${P} eds ${P} -o ${WORK}/out/x.eds --device-type
 
 # A sub-index given twice: the message names the object, the old file stays.
 replace_in(${P}/SDO_Server_CANopen.xml "Index=\"0x2A0F\" SubIndex=\"18\"" "Index=\"0x2000\" SubIndex=\"1\"")
-expect_refused(1 "the object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 2)" ${WORK}/out ${P}
+expect_refused(1 "The object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 2)" ${WORK}/out ${P}
                eds ${P} -o ${WORK}/out/gateway --device-type 33)
 
 # An output that cannot be written: exit 1.
