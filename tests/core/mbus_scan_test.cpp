@@ -266,6 +266,21 @@ TEST(MbusScanPrimary, TelegramsPerMeterFollowCutAfterAndTheCField) {
   }
 }
 
+TEST(MbusScanPrimary, MeterWhoseNextTelegramFailsStaysListedButIsReportedNotFound) {
+  SimConfig config;
+  config.meters = {meter(4, {"abb_f95"})};
+  config.meters[0].telegrams.push_back({0xE5});  // the second answer is no telegram
+  GatewaySimulator sim(config);
+  const ScanRun run = scan(fast_settings(sim.port()), [](TMBusScanDecode& e, const Report& r) {
+    if (r.event == 2 && r.value == 4) e.Stop_Scan();
+  });
+  ASSERT_EQ(run.meters.size(), 1u);
+  EXPECT_EQ(run.meters[0].List_Var.size(), decoded_records({"abb_f95"}));
+  EXPECT_EQ(run.telegrams, std::vector<int>{1});
+  EXPECT_EQ(run.reports[5], (Report{2, 4, 0, 1}));
+  EXPECT_EQ(requests_to(sim, 4).size(), 2u);
+}
+
 TEST(MbusScanPrimary, OptionsSendResetAndSndNkeBeforeEachRead) {
   SimConfig config;
   config.meters = {meter(2, {"emh_diz"})};
