@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/mbus/scan_export.h"
@@ -80,7 +81,7 @@ TFScanDecode::TFScanDecode(WindowContext& context) : AppWindow(context) {
   L_SW_Desc = new QLabel(this);
   QFont title = L_SW_Code->font();
   title.setBold(true);
-  title.setPointSize(title.pointSize() + 6);
+  title.setPointSize(std::max(title.pointSize(), 9) + 6);
   L_SW_Code->setFont(title);
   outer->addWidget(L_SW_Code);
   outer->addWidget(L_SW_Desc);
@@ -389,6 +390,13 @@ void TFScanDecode::build_tree() {
     }
   }
   L_Num_Slave->setText(lang(1219) + ": " + QString::number(meters.size()));
+}
+
+void TFScanDecode::show_result(mbus::Slave_List meters) {
+  if (scanning()) return;
+  engine_.Wired_Slave_List() = std::move(meters);
+  build_tree();
+  show_view(3);
 }
 
 void TFScanDecode::Stop_Scan() {

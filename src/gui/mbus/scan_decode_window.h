@@ -49,6 +49,8 @@ class TFScanDecode : public AppWindow {
   int view() const;
   bool scanning() const { return engine_.FInScan() || worker_.joinable(); }
   const mbus::Slave_List& Wired_Slave_List() const { return engine_.Wired_Slave_List(); }
+  // Shows `meters` as the result of a finished scan (the screenshots' demonstration).
+  void show_result(mbus::Slave_List meters);
 
   QComboBox* CB_ScanBy = nullptr;
   QComboBox* CB_HardwareType = nullptr;
