@@ -79,7 +79,44 @@ void json_record(std::string& out, const TVariable_MBus& r) {
   close_object(out);
 }
 
+// The meter's fields of its fixed header, each followed by a comma.
+void json_meter_fields(std::string& out, const TSlave_MBus& m) {
+  json_field(out, "primary_address", static_cast<long long>(m.Primary_Addresss));
+  json_field(out, "secondary_address", m.Secondary_Addresss);
+  json_field(out, "manufacturer_code", static_cast<long long>(m.Manufacture));
+  json_field(out, "manufacturer", m.descManufacture);
+  json_field(out, "version", static_cast<long long>(m.Version));
+  json_field(out, "medium_code", static_cast<long long>(m.Medium));
+  json_field(out, "medium", m.descmedium);
+  json_field(out, "status", static_cast<long long>(m.Status));
+}
+
+// "records": [...], one record a line.
+void json_records(std::string& out, const TSlave_MBus& m) {
+  out.append("\"records\":[");
+  for (std::size_t i = 0; i < m.List_Var.size(); ++i) {
+    out.append(i == 0 ? "\n" : ",\n");
+    json_record(out, m.List_Var[i]);
+  }
+  out.push_back(']');
+}
+
 }  // namespace
+
+std::string scanned_meters_json(const Slave_List& meters, std::span<const int> telegram_counts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < meters.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    out.append("\n{");
+    json_meter_fields(out, meters[i]);
+    json_records(out, meters[i]);
+    out.push_back(',');
+    json_field(out, "telegrams", static_cast<long long>(i < telegram_counts.size() ? telegram_counts[i] : 1));
+    close_object(out);
+  }
+  out.append("\n]\n");
+  return out;
+}
 
 std::string telegrams_json(std::span<const DecodedTelegram> telegrams) {
   std::string out = "[";
@@ -94,21 +131,10 @@ std::string telegrams_json(std::span<const DecodedTelegram> telegrams) {
       json_field(out, "last_telegram", tg.last_telegram);
       json_key(out, "meter");
       out.push_back('{');
-      json_field(out, "primary_address", static_cast<long long>(m.Primary_Addresss));
-      json_field(out, "secondary_address", m.Secondary_Addresss);
-      json_field(out, "manufacturer_code", static_cast<long long>(m.Manufacture));
-      json_field(out, "manufacturer", m.descManufacture);
-      json_field(out, "version", static_cast<long long>(m.Version));
-      json_field(out, "medium_code", static_cast<long long>(m.Medium));
-      json_field(out, "medium", m.descmedium);
-      json_field(out, "status", static_cast<long long>(m.Status));
+      json_meter_fields(out, m);
       close_object(out);
-      out.append(",\"records\":[");
-      for (std::size_t i = 0; i < m.List_Var.size(); ++i) {
-        out.append(i == 0 ? "\n" : ",\n");
-        json_record(out, m.List_Var[i]);
-      }
-      out.push_back(']');
+      out.push_back(',');
+      json_records(out, m);
     }
     close_object(out);
   }

@@ -27,4 +27,9 @@ DecodedTelegram decode_telegram(std::string file, std::span<const std::uint8_t> 
 // separator ".".
 std::string telegrams_json(std::span<const DecodedTelegram> telegrams);
 
+// The meters of a scan as one JSON array, in order of discovery: each object holds the meter's
+// fields (as "meter" above, at top level), "records" (every telegram's records in order, as
+// above) and "telegrams", the number of telegrams read from it.
+std::string scanned_meters_json(const Slave_List& meters, std::span<const int> telegram_counts);
+
 }  // namespace gs::mbus

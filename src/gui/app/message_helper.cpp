@@ -1,4 +1,5 @@
 #include "gui/app/message_helper.h"
+#include "gui/app/message_choice.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -53,6 +54,18 @@ bool ask_question(QWidget* parent, const Message& message) {
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
+}
+
+Answer ask_yes_no_cancel(QWidget* parent, const Message& message) {
+  if (g_interceptor) {
+    g_interceptor->record(message);
+    return g_interceptor->take_answer() ? Answer::Yes : Answer::No;
+  }
+  QMessageBox box(icon_of(MessageKind::Question), title_of(MessageKind::Question), QString::fromStdString(message.text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  const int answer = box.exec();
+  return answer == QMessageBox::Yes ? Answer::Yes : answer == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,

@@ -1,6 +1,7 @@
 #include "gui/app/step_windows.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "gui/app/about_box.h"
 #include "gui/app/message_helper.h"
@@ -13,6 +14,7 @@
 #include "gui/descfiles/mib_step.h"
 #include "gui/descfiles/profinet_file_name_window.h"
 #include "gui/image/update_device.h"
+#include "gui/mbus/scan_decode_window.h"
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/canopen_windows.h"
@@ -42,6 +44,21 @@ void open_modbus_access(StepRun& run) {
     show_message(run.parent(), step_not_available_message());
     return;
   }
+  window->exec();
+}
+
+// "Scan & Decode": asks first when the project already has an M-Bus network, then shows the
+// scan window for this product's M_Bus.xml.
+void open_scan_decode(StepRun& run) {
+  auto* window = dynamic_cast<TFScanDecode*>(run.window);
+  if (!window) return show_message(run.parent(), step_not_available_message());
+  const auto& state = run.context.state;
+  if (std::filesystem::exists(state.files.File_M_Bus) &&
+      !ask_question(run.parent(), Message{973, state.Lang_Table.text(973), MessageKind::Question}))
+    return;
+  const int device_type = state.product->device_type;
+  window->XML_Code_Dev = device_type == 10 ? 11 : device_type == 21 ? 20 : 0;
+  window->FileName_MBus = state.files.File_M_Bus;
   window->exec();
 }
 
@@ -82,6 +99,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"SaveMIB", {}, {Step::SNMP_MIB}, run_snmp_mib_step},
       {"SaveEDS", {}, {Step::CANopen_EDS}, run_canopen_eds_step},
       {"PROFIBUS_GSD", {}, {Step::PROFIBUS_GSD}, run_profibus_gsd_step},
+      {"TFScanDecode", create_window<TFScanDecode>, {Step::ScanDecode}, open_scan_decode},
       {"TFReStart_Devices", create_window<TFReStart_Devices>, {Step::ReStart_Devices_CANopen}, {}},
       {"TFNodeGuard", create_window<TFNodeGuard>, {Step::NodeGuard_CANopen}, {}},
   };

@@ -1,0 +1,195 @@
+// The scan's meters written as M_Bus.xml: attributes, register numbering, tick states, adding to
+// a file, and that the M-Bus network model reads back what the user chose.
+#include <gtest/gtest.h>
+
+#include "core/mbus/network.h"
+#include "core/mbus/scan_export.h"
+#include "core/util/xml.h"
+#include "test_support.h"
+
+namespace gs::mbus {
+namespace {
+
+TVariable_MBus record(std::uint8_t data_field, std::uint32_t nbyte = 0, std::uint16_t function_field = 0) {
+  TVariable_MBus r;
+  r.dimension = data_field;
+  r.nbyte = nbyte;
+  r.function_fild = function_field;
+  r.type_data = 3;
+  r.Desc_Type_Data = "Volume";
+  return r;
+}
+
+TSlave_MBus meter_with(std::vector<TVariable_MBus> records, std::uint16_t primary = 5) {
+  TSlave_MBus m;
+  m.Primary_Addresss = primary;
+  m.Secondary_Addresss = "12345678";
+  m.descManufacture = "ABB";
+  m.List_Var = std::move(records);
+  return m;
+}
+
+std::vector<pugi::xml_node> variables(const util::XmlDocument& doc, std::size_t node) {
+  return util::child_elements(util::child_elements(doc.root())[node]);
+}
+
+std::string attr(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
+
+TEST(MbusScanExport, RegistersDimensionsAndLengths) {
+  // (data field, data bytes, registers it takes, "Dim", "Length")
+  struct Case {
+    std::uint8_t data_field;
+    std::uint32_t nbyte;
+    int registers;
+    const char* dim;
+    const char* length;
+  };
+  const Case cases[] = {
+      {1, 1, 1, "0", "0"},  {9, 1, 1, "0", "0"},  {2, 2, 1, "1", "0"},   {4, 4, 2, "2", "0"},
+      {12, 4, 2, "2", "0"}, {3, 3, 2, "4", "0"},  {6, 6, 3, "5", "0"},   {14, 6, 3, "5", "0"},
+      {7, 8, 4, "3", "0"},  {5, 4, 2, "6", "0"},  {13, 5, 3, "7", "5"},  {13, 2, 2, "7", "2"},
+      {13, 4, 2, "7", "4"}, {13, 1, 1, "7", "1"}, {0, 0, 0, "255", "0"}, {15, 0, 0, "255", "0"},
+  };
+  std::vector<TVariable_MBus> records;
+  for (const Case& c : cases) records.push_back(record(c.data_field, c.nbyte));
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  options.Mod_Start = 10;
+  ASSERT_TRUE(Save_XML_Conf_Wired({meter_with(records)}, options, false).saved);
+
+  util::XmlDocument doc;
+  ASSERT_TRUE(doc.load_file(options.File_Name).ok());
+  const auto vars = variables(doc, 0);
+  ASSERT_EQ(vars.size(), std::size(cases));
+  int expected_reg = 10;
+  for (std::size_t i = 0; i < vars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(record_registers(records[i]), cases[i].registers);
+    EXPECT_EQ(attr(vars[i], "ModReg"), std::to_string(expected_reg));
+    EXPECT_EQ(attr(vars[i], "Dim"), cases[i].dim);
+    EXPECT_EQ(attr(vars[i], "Length"), cases[i].length);
+    EXPECT_EQ(attr(vars[i], "Position"), std::to_string(i + 1));
+    expected_reg += cases[i].registers;
+  }
+}
+
+TEST(MbusScanExport, NodeAndRecordAttributes) {
+  TVariable_MBus r = record(4, 4, 2);
+  r.device = 1;
+  r.storage_number = 3;
+  r.tarif = 2;
+  r.Type_Data_Vife = 17;
+  r.Is_BCD = true;
+  TVariable_MBus text_unit = record(13, 3, 1);
+  text_unit.type_data = 21;
+  text_unit.VIF_ASCII = "kWh";
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  options.Node_ID_Type = 1;
+  options.SND_NKE = 1;
+  options.Cut_After = 3;
+  ASSERT_TRUE(Save_XML_Conf_Wired({meter_with({r, text_unit})}, options, true).saved);
+
+  const std::string text = test::read_bytes(options.File_Name);
+  EXPECT_EQ(text.rfind("<M-Bus_Network>", 0), 0u) << text;
+  EXPECT_NE(text.find("<Nodo Enable_Node=\"1\" ID_Primary=\"5\" ID_Secondary=\"12345678\" Node_ID_Type=\"1\" "
+                      "Descrizione=\"ABB\" Send_SND_NKE=\"1\" Reset_App=\"0\" Cut_After=\"2\">"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<Variabile Enable=\"1\" Position=\"1\" Desc=\"Volume (U1S3T2)\" Type=\"3\" VIF_ASCII=\"\" "
+                      "Fun_Field=\"1\" Length=\"0\" ModReg=\"1\" Dim=\"2\" Unit=\"1\" StoNumber=\"3\" Tariff=\"2\" "
+                      "VIFE=\"17\" ModScale=\"0\" BCDtoINT=\"1\" SWAP=\"0\"/>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("VIF_ASCII=\"kWh\" Fun_Field=\"2\" Length=\"3\" ModReg=\"3\" Dim=\"7\""), std::string::npos)
+      << text;
+}
+
+TEST(MbusScanExport, TickedStatesAndPerMeterRegisters) {
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  options.StartModnode = 1;
+  options.SMN_Array = {100, 200};
+  options.En_NodeState = true;
+  options.En_IdeNum = true;
+  ExportTicks ticks;
+  ticks.meters = {Tick::Partly, Tick::Ticked};
+  ticks.records = {{Tick::Ticked, Tick::Unticked, Tick::Ticked}, {}};
+  const Slave_List meters = {meter_with({record(4, 4), record(4, 4), record(2, 2)}), meter_with({record(2, 2)}, 7)};
+  ASSERT_TRUE(Save_XML_Conf_Wired(meters, options, false, ticks).saved);
+
+  util::XmlDocument doc;
+  ASSERT_TRUE(doc.load_file(options.File_Name).ok());
+  const auto nodes = util::child_elements(doc.root());
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(attr(nodes[0], "Enable_Node"), "0");
+  EXPECT_EQ(attr(nodes[0], "Node_State"), "100");
+  EXPECT_EQ(attr(nodes[0], "Ident_Num"), "101");
+  const auto vars = variables(doc, 0);
+  EXPECT_EQ(attr(vars[0], "ModReg"), "103");
+  EXPECT_EQ(attr(vars[1], "Enable"), "0");
+  EXPECT_EQ(attr(vars[1], "ModReg"), "105");
+  EXPECT_EQ(attr(vars[2], "ModReg"), "105");  // the unticked record took no registers
+  EXPECT_EQ(attr(nodes[1], "Enable_Node"), "1");
+  EXPECT_EQ(attr(nodes[1], "Node_State"), "200");
+  EXPECT_EQ(attr(variables(doc, 1)[0], "ModReg"), "203");
+}
+
+TEST(MbusScanExport, AppendReplaceAndNothingToWrite) {
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  const Slave_List one = {meter_with({record(2, 2)}, 1)};
+  const Slave_List two = {meter_with({record(2, 2)}, 2)};
+  auto primaries = [&] {
+    util::XmlDocument doc;
+    EXPECT_TRUE(doc.load_file(options.File_Name).ok());
+    std::string out;
+    for (auto n : util::child_elements(doc.root())) out += attr(n, "ID_Primary") + " ";
+    return out;
+  };
+
+  // An empty list writes nothing.
+  EXPECT_FALSE(Save_XML_Conf_Wired({}, options, false).saved);
+  EXPECT_FALSE(std::filesystem::exists(options.File_Name));
+  // Adding to a file that is not there yet makes it.
+  options.Append = 1;
+  ASSERT_TRUE(Save_XML_Conf_Wired(one, options, false).saved);
+  EXPECT_EQ(primaries(), "1 ");
+  ASSERT_TRUE(Save_XML_Conf_Wired(two, options, false).saved);
+  EXPECT_EQ(primaries(), "1 2 ");
+  options.Append = 0;
+  ASSERT_TRUE(Save_XML_Conf_Wired(two, options, false).saved);
+  EXPECT_EQ(primaries(), "2 ");
+
+  // A file to add to that is not well-formed stays as it was.
+  test::write_bytes(options.File_Name, "<M-Bus_Network><Nodo");
+  options.Append = 1;
+  const ExportResult broken = Save_XML_Conf_Wired(one, options, false);
+  EXPECT_FALSE(broken.saved);
+  EXPECT_FALSE(broken.error.empty());
+  EXPECT_EQ(test::read_bytes(options.File_Name), "<M-Bus_Network><Nodo");
+}
+
+TEST(MbusScanExport, NetworkModelReadsBackTheTypedTelegramCount) {
+  test::TempDir dir;
+  for (int typed : {0, 1, 2, 3, 250}) {
+    SCOPED_TRACE(typed);
+    TSaveConfXML options;
+    options.File_Name = dir.path() / "M_Bus.xml";
+    options.Cut_After = typed;
+    ASSERT_TRUE(Save_XML_Conf_Wired({meter_with({record(4, 4)})}, options, false).saved);
+    const NetworkLoad load = load_network(options.File_Name, false);
+    ASSERT_TRUE(load.ok()) << load.error;
+    ASSERT_EQ(load.network.Nodi_List.size(), 1u);
+    // Index k of the list "1".."250" reads k + 1 telegrams; 0 and 1 both read one.
+    EXPECT_EQ(load.network.Nodi_List[0].Cut_After + 1, std::max(typed, 1));
+    EXPECT_EQ(load.network.Nodi_List[0].Node_ID_Secondary, 12345678);
+  }
+}
+
+}  // namespace
+}  // namespace gs::mbus

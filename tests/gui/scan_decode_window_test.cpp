@@ -1,0 +1,198 @@
+// The Scan & Decode window driven against the simulated gateway on loopback: the gateway's
+// address from ParGen.xml, a primary scan with its report lines and tree, Save Conf. with a record
+// unticked (replace, then add with message 1237), Start during a scan, Abort, and a gateway that
+// refuses analyzer mode.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../core/test_support.h"
+#include "core/app/catalog.h"
+#include "core/mbus/hex_text.h"
+#include "core/mbus/network.h"
+#include "core/project/app_state.h"
+#include "gui/app/message_helper.h"
+#include "gui/mbus/scan_decode_window.h"
+#include "gui_test_support.h"
+#include "mbus_gateway_sim.h"
+
+namespace fs = std::filesystem;
+using gs::gui::MessageInterceptor;
+using gs::gui::TFScanDecode;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ScanSession {
+ public:
+  ScanSession()
+      : exe_dir_(dir_.path().toStdString()),
+        state_(gs::project::start_up(gs::app::product(10), exe_dir_)),
+        context_{state_, registry_, nullptr, {}} {
+    fs::create_directories(exe_dir_ / "PROJECTS" / "Meters" / "bin");
+    state_.activate_project("Meters");
+  }
+  gs::gui::WindowContext& context() { return context_; }
+  fs::path file(const char* name) const { return state_.Project_Dir / name; }
+
+ private:
+  QTemporaryDir dir_;
+  fs::path exe_dir_;
+  gs::project::AppState state_;
+  gs::gui::WindowRegistry registry_;
+  gs::gui::WindowContext context_;
+};
+
+gs::tools::SimMeter meter(std::uint8_t address, const char* name) {
+  std::ifstream in(std::string(GS_FIXTURES_DIR) + "/mbus/meters/" + name + ".hex");
+  std::stringstream text;
+  text << in.rdbuf();
+  gs::tools::SimMeter m;
+  m.primary_address = address;
+  m.telegrams = {gs::mbus::parse_hex_bytes(text.str()).value_or(gs::tools::SimFrame{})};
+  return m;
+}
+
+void prepare(TFScanDecode& w, ScanSession& session, std::uint16_t port) {
+  w.XML_Code_Dev = 11;
+  w.FileName_MBus = session.file("M_Bus.xml");
+  w.gateway_port = port;
+  w.timing.primary_pause = 1ms;
+  w.timing.secondary_pause = 1ms;
+  w.timing.answer_base = 150ms;
+  w.timing.gateway_command = 300ms;
+  w.CB_MBus_Baud->setCurrentText("38400");
+}
+
+}  // namespace
+
+class ScanDecodeWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void primary_scan_tree_and_save();
+  void start_during_a_scan_and_abort();
+  void refusing_gateway_shows_the_error();
+};
+
+void ScanDecodeWindowTest::primary_scan_tree_and_save() {
+  gs::tools::SimConfig config;
+  config.meters = {meter(1, "abb_f95"), meter(5, "emh_diz")};
+  gs::tools::GatewaySimulator sim(config);
+  ScanSession session;
+  // The gateway's address comes from the PROFINET keys of ParGen.xml; a missing key keeps its field.
+  gs::test::write_bytes(session.file("ParGen.xml"),
+                        "<Par_Gen><PROFINET_IP1>127</PROFINET_IP1><PROFINET_IP2>0</PROFINET_IP2>"
+                        "<PROFINET_IP4>1</PROFINET_IP4><IP_3>9</IP_3></Par_Gen>");
+  TFScanDecode w(session.context());
+  prepare(w, session, sim.port());
+  w.E_IP3->setText("0");
+  w.show();
+  QCOMPARE(w.windowTitle(), QString("Scan & Decode"));
+  QCOMPARE(w.E_IP1->text() + "." + w.E_IP2->text() + "." + w.E_IP3->text() + "." + w.E_IP4->text(),
+           QString("127.0.0.1"));
+  QCOMPARE(w.view(), 1);
+  QVERIFY(!w.CB_HardwareType->isEnabled());
+
+  MessageInterceptor intercept;
+  w.Btn_StartScan->click();
+  QCOMPARE(w.view(), 2);
+  QVERIFY(w.Btn_AbortScan->isVisible());
+  QTRY_COMPARE_WITH_TIMEOUT(w.view(), 3, 20000);
+  QVERIFY(intercept.messages().empty());
+  QCOMPARE(w.LB_AvailableDevice->count(), 251);
+  QCOMPARE(w.LB_AvailableDevice->item(0)->text(), QString("ID = 0\t[NOT FOUND]"));
+  QCOMPARE(w.LB_AvailableDevice->item(1)->text(), QString("ID = 1\t"));
+  QCOMPARE(w.LB_AvailableDevice->item(5)->text(), QString("ID = 5\t"));
+  QCOMPARE(w.LB_AvailableDevice->item(250)->text(), QString("ID = 250\t[NOT FOUND]"));
+  QCOMPARE(w.L_Num_Slave->text(), QString("Number of Slaves: 2"));
+  QCOMPARE(w.VST->topLevelItemCount(), 2);
+  QVERIFY(w.VST->topLevelItem(0)->text(0).startsWith("Primary Address = 1 - Secondary Address = 26718590 - "));
+  const auto& meters = w.Wired_Slave_List();
+  QCOMPARE(w.VST->topLevelItem(0)->childCount(), static_cast<int>(meters[0].List_Var.size()));
+  QCOMPARE(w.VST->topLevelItem(0)->child(0)->childCount(), 12);
+  QVERIFY(!sim.in_analyzer_mode());
+
+  // Unticking a record leaves its meter partly ticked: both export as not enabled.
+  w.VST->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+  QCOMPARE(w.VST->topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
+  w.Btn_SaveConf->click();
+  QCOMPARE(intercept.indices(), std::vector<int>{1230});
+  auto load = gs::mbus::load_network(session.file("M_Bus.xml"), false);
+  QVERIFY(load.ok());
+  QCOMPARE(load.network.Nodi_List.size(), std::size_t{2});
+  QVERIFY(!load.network.Nodi_List[0].Enable);
+  QVERIFY(!load.network.Nodi_List[0].Var_List[1].Enable);
+  QVERIFY(load.network.Nodi_List[0].Var_List[0].Enable);
+  QVERIFY(load.network.Nodi_List[1].Enable);
+  QCOMPARE(load.network.Nodi_List[1].Node_ID_Primary, 5);
+  QCOMPARE(load.network.Nodi_List[1].Cut_After, 2);  // "3" typed: three telegrams
+
+  // The file exists now: message 1237, Yes adds to it.
+  intercept.clear();
+  intercept.answer_next(true);
+  w.Btn_SaveConf->click();
+  QCOMPARE(intercept.indices(), (std::vector<int>{1237, 1230}));
+  load = gs::mbus::load_network(session.file("M_Bus.xml"), false);
+  QCOMPARE(load.network.Nodi_List.size(), std::size_t{4});
+
+  // New Scan empties the result and goes back to the set-up.
+  w.Btn_NewScan->click();
+  QCOMPARE(w.view(), 1);
+  QVERIFY(w.Wired_Slave_List().empty());
+}
+
+void ScanDecodeWindowTest::start_during_a_scan_and_abort() {
+  gs::tools::SimConfig config;
+  config.meters = {meter(3, "abb_f95")};
+  gs::tools::GatewaySimulator sim(config);
+  ScanSession session;
+  TFScanDecode w(session.context());
+  prepare(w, session, sim.port());
+  w.timing.primary_pause = 200ms;  // long enough to act during the scan
+  w.E_IP1->setText("127");
+  w.E_IP2->setText("0");
+  w.E_IP3->setText("0");
+  w.E_IP4->setText("1");
+  w.show();
+  MessageInterceptor intercept;
+  w.Btn_StartScan->click();
+  QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 1, 5000);
+  w.Start_Scan();  // as a second click would
+  QCOMPARE(intercept.indices(), std::vector<int>{1226});
+  w.Btn_AbortScan->click();
+  QTRY_COMPARE_WITH_TIMEOUT(w.view(), 3, 10000);
+  QVERIFY(w.LB_AvailableDevice->count() < 20);
+  QVERIFY(!sim.in_analyzer_mode());
+}
+
+void ScanDecodeWindowTest::refusing_gateway_shows_the_error() {
+  gs::tools::SimConfig config;
+  config.meters = {meter(3, "abb_f95")};
+  config.refusal = gs::tools::SimRefusal::AnalyzerMode;
+  gs::tools::GatewaySimulator sim(config);
+  ScanSession session;
+  TFScanDecode w(session.context());
+  prepare(w, session, sim.port());
+  w.E_IP1->setText("127");
+  w.E_IP2->setText("0");
+  w.E_IP3->setText("0");
+  w.E_IP4->setText("1");
+  w.show();
+  MessageInterceptor intercept;
+  w.Btn_StartScan->click();
+  QTRY_COMPARE_WITH_TIMEOUT(intercept.indices(), std::vector<int>{1229}, 10000);
+  QCOMPARE(w.view(), 1);
+  QVERIFY(!w.L_Status->text().isEmpty());  // it never confirmed leaving analyzer mode either
+  QVERIFY(!fs::exists(session.file("M_Bus.xml")));
+}
+
+QTEST_MAIN(ScanDecodeWindowTest)
+#include "scan_decode_window_test.moc"
