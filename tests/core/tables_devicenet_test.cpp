@@ -7,6 +7,7 @@
 #include "core/app/lang_table.h"
 #include "core/project/project_check.h"
 #include "core/tables/devicenet_tables.h"
+#include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
 #include "tables_test_support.h"
 #include "test_support.h"
@@ -130,10 +131,10 @@ TEST(DeviceNetOffsets, SlavesFollowTheNetworkFileByPosition) {
   EXPECT_EQ(offsets.slaves[0].in.offset(2), kNoOffset);
   EXPECT_EQ(offsets.slaves[1].out.count(), 1);
   EXPECT_EQ(devicenet_offsets_to_xml(offsets),
-            "<Define_Offset><!--SW_VERSION = 1.102--><Nodo_DNET><ByteIN><row Offset=\"4\" Mnemonic=\"a\"/>"
+            "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"4\" Mnemonic=\"a\"/>"
             "<row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT/>"
             "</Nodo_DNET><Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"1\" Mnemonic=\"b\"/></ByteOUT></Nodo_DNET>"
-            "</Define_Offset>");
+            "</Define_Offset><!--SW_VERSION = 1.102-->");
 }
 
 TEST(DeviceNetOffsets, NoNetworkFileWritesTheRootAndCommentOnly) {
@@ -142,8 +143,7 @@ TEST(DeviceNetOffsets, NoNetworkFileWritesTheRootAndCommentOnly) {
   const auto offsets = p.load();
   EXPECT_TRUE(offsets.slaves.empty());
   ASSERT_EQ(save_devicenet_offsets(offsets, p.file("DNETM_DefOff.xml")), "");
-  EXPECT_EQ(gs::test::read_bytes(p.file("DNETM_DefOff.xml")),
-            "<Define_Offset><!--SW_VERSION = 1.102--></Define_Offset>");
+  EXPECT_EQ(gs::test::read_bytes(p.file("DNETM_DefOff.xml")), "<Define_Offset/><!--SW_VERSION = 1.102-->");
 }
 
 TEST(DeviceNetOffsets, UnreadableOffsetFileOpensAsNoneWithAWarning) {

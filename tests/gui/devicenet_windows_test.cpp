@@ -105,11 +105,11 @@ void DeviceNetWindowsTest::offsets_follow_the_slave_and_refuse_a_shared_output()
   s.main().step_button(Step::DNet_Offset)->click();
   QVERIFY(opened);
   QCOMPARE(gs::test::read_bytes(file),
-           std::string("<Define_Offset><!--SW_VERSION = 1.102--><Nodo_DNET><ByteIN><row Offset=\"4\" "
+           std::string("<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"4\" "
                        "Mnemonic=\"status\"/><row Offset=\"None\" Mnemonic=\"count\"/></ByteIN><ByteOUT><row "
                        "Offset=\"5\" Mnemonic=\"valves\"/></ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN/><ByteOUT><row "
                        "Offset=\"None\" Mnemonic=\"\"/><row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"6\" "
-                       "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>"));
+                       "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset><!--SW_VERSION = 1.102-->"));
 }
 
 void DeviceNetWindowsTest::network_rows_are_checked() {

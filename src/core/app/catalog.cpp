@@ -117,7 +117,6 @@ using U = UpdaterKind;
 
 const std::vector<BankFile> kBank = {{"bank.bin", B::A}};
 const std::vector<BankFile> kBank2048 = {{"bank.bin", B::A, 2048}};
-const std::vector<BankFile> kBank16384 = {{"bank.bin", B::A, 16384}};
 const std::vector<BankFile> kBanks12 = {{"bank1.bin", B::A}, {"bank2.bin", B::B}};
 const std::vector<BankFile> kBanks123 = {{"bank1.bin", B::A}, {"bank2.bin", B::B}, {"bank3.bin", B::C}};
 const std::vector<BankFile> kBank1Of2048 = {{"bank1.bin", B::A, 2048}, {"bank2.bin", B::B}};
@@ -159,7 +158,7 @@ const std::vector<CapabilityRow>& capability_rows() {
     for (int dt : {15, 34})
       add(dt, {.family = F::Can, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
     // DeviceNet, PROFIBUS slave.
-    add(1, {.family = F::DeviceNetMaster, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank16384});
+    add(1, {.family = F::DeviceNetMaster, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank});
     add(2, {.family = F::DeviceNetSlave, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank2048});
     add(3, {.family = F::ProfibusSlave, .updater = U::CommandLine, .bank_files = {{"bank.bin", B::Type3, 2048}}});
     add(23, {.family = F::ProfibusSlaveSnmp, .snmp_agent = true, .updater = U::CommandLine, .bank_files = kBank});
