@@ -128,6 +128,27 @@ int main(int argc, char** argv) {
       },
       rounds);
 
+  const auto dnet_files = gs::tables::Set_Files(1, dir);
+  report(
+      "DeviceNet offsets (64 slaves x 48 bytes)",
+      [&](Phases& p) {
+        auto t = Clock::now();
+        const auto offsets = load_devicenet_offsets(dnet_files.File_ParGen, dnet_files.File_DNETM_Net,
+                                                    dnet_files.File_DNETM_DefOff);
+        p.load = since(t);
+        t = Clock::now();
+        const bool ok = offsets.slaves.size() == 64 && !Check_Data(offsets, texts);
+        p.check = since(t);
+        t = Clock::now();
+        const auto text = devicenet_offsets_to_xml(offsets);
+        p.serialize = since(t);
+        t = Clock::now();
+        const bool written = gs::util::write_file_atomic(dnet_files.File_DNETM_DefOff, text).empty();
+        p.write = since(t);
+        return ok && written;
+      },
+      rounds);
+
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

@@ -27,7 +27,7 @@ ColumnSchema box_column(std::string_view attribute, int header) {
           .kind = ColumnKind::CheckBox,
           .if_missing = "N",
           .new_row = "N",
-          .width = 120};
+          .width = 135};
 }
 
 bool within(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }

@@ -31,7 +31,7 @@ TableEditorSetup dnet_setup() {
              .del_row = 550,
              .ins_row = 551,
              .delete_question = 561};
-  s.width = 760;
+  s.width = 820;
   s.height = 520;
   return s;
 }
