@@ -2,8 +2,9 @@
 // 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
 // write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, Set Modbus TCP
 // Master Access (product 11) with 480 read and 480 write polls, and the four
-// J1939 and NMEA 2000 frame tables with 62 groups each. Show reads the project file into the grid and paints it; OK
-// runs the check pass and writes the file (atomic replace with fsync).
+// J1939 and NMEA 2000 frame tables with 62 groups each, DeviceNet Network (product 1) with 64 slaves
+// and Define DeviceNet Offset with their 1536 + 1536 mapped bytes. Show reads the project file into the grid and paints
+// it; OK runs the check pass and writes the file (atomic replace with fsync).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
 //
@@ -22,6 +23,7 @@
 #include "core/project/app_state.h"
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
+#include "gui/tables/devicenet_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/modbus_tcp_master_access_window.h"
@@ -190,5 +192,29 @@ int main(int argc, char** argv) {
     }
   }
   report("Set Modbus TCP Master Access (2 x 480)", f_tcp);
+
+  // The DeviceNet master's editors, in a project of product 1.
+  gs::project::AppState dnet_state = pgn_state(1, "devicenet");
+  gs::bench::write_full_devicenet_tables(dnet_state.Project_Dir, 1);
+  gs::gui::WindowContext dnet_context{dnet_state, registry, nullptr, {}};
+  gs::gui::TFDNet dnet(dnet_context);
+  gs::gui::TFDefOffset def_offset(dnet_context);
+  Figures f_net, f_offsets, warm_dnet;
+  for (int i = 0; i < runs + 1; ++i) {
+    if (!run_once(
+            dnet, dnet.Btn_OK, [&] { dnet.grid(0)->viewport()->repaint(); }, i == 0 ? warm_dnet : f_net) ||
+        dnet.model().content_rows(0) != 64) {
+      std::fprintf(stderr, "DeviceNet Network did not close with OK on 64 slaves\n");
+      return 1;
+    }
+    if (!run_once(
+            def_offset, def_offset.Btn_OK, [&] { def_offset.repaint(); }, i == 0 ? warm_dnet : f_offsets) ||
+        def_offset.offsets().slaves.size() != 64 || def_offset.offsets().slaves[63].out.offset(23) != 1535) {
+      std::fprintf(stderr, "Define DeviceNet Offset did not close with OK on 64 slaves of 48 bytes\n");
+      return 1;
+    }
+  }
+  report("DeviceNet Network (64)", f_net);
+  report("Define DeviceNet Offset (64 x 48)", f_offsets);
   return 0;
 }

@@ -227,6 +227,25 @@ void write_maximal_canopen(const fs::path& dir) {
   write(dir / "ReStart_CANopen.xml", "<Enable_ReStart_CANopen>" + restart + "</Enable_ReStart_CANopen>" + v);
 }
 
+// The largest DeviceNet master project the bank holds: 64 slaves of 24 input and 24 output bytes,
+// every byte mapped, so both offset tables are full (1536 entries each).
+void write_maximal_devicenet(const fs::path& dir) {
+  const std::string v = "<!--SW_VERSION = 1.102-->";
+  std::string slaves, nodes;
+  for (int i = 0; i < 64; ++i) {
+    slaves += "<row" + attr("ID", std::to_string(i)) + attr("NB_IN", "24") + attr("NB_OUT", "24") +
+              attr("Reset_DeviceNet", "Y") + attr("Reset_PROFINET", "N") + attr("Mnemonic", "slave") + "/>";
+    std::string in, out;
+    for (int b = 0; b < 24; ++b) {
+      in += "<row" + attr("Offset", std::to_string(i * 24 + b)) + attr("Mnemonic", "in") + "/>";
+      out += "<row" + attr("Offset", std::to_string((i * 24 + b) % 1438)) + attr("Mnemonic", "out") + "/>";
+    }
+    nodes += "<Nodo_DNET><ByteIN>" + in + "</ByteIN><ByteOUT>" + out + "</ByteOUT></Nodo_DNET>";
+  }
+  write(dir / "DNETM_Net.xml", "<DNET_Net>" + slaves + "</DNET_Net>" + v);
+  write(dir / "DNETM_DefOff.xml", "<Define_Offset>" + nodes + "</Define_Offset>" + v);
+}
+
 struct Stats {
   double min_us, median_us, mean_us;
 };
@@ -461,6 +480,37 @@ int main(int argc, char** argv) {
     }
     const auto mw = stats(wall), mc = stats(cpu);
     std::printf("maximal product-8 project: 1572 CANopen objects, 32 guarded nodes (bank1.bin to bank4.bin)\n");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+  }
+
+  // The DeviceNet master's maximal project on 1.
+  const fs::path devicenet_dir = modbus_dir.parent_path() / "devicenet";
+  fs::create_directories(devicenet_dir);
+  write_maximal_devicenet(devicenet_dir);
+  {
+    const auto devicenet_files = gs::tables::Set_Files(1, devicenet_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, 1, devicenet_files);
+    if (!warm.built() || image->Bank_Buffer_A.length() != 16384 ||
+        gs::image::load_le(image->Bank_Buffer_A.bytes(), 14336 + 140, 4) != 1536) {
+      std::fprintf(stderr, "the maximal product-1 project did not build as expected: %s\n", warm.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      const auto out = gs::image::Build_Bank_Image(*image, 1, devicenet_files);
+      const auto t1 = Clock::now();
+      const double c1 = thread_cpu_us();
+      if (!out.built()) return 1;
+      wall.push_back(elapsed_us(t0, t1));
+      cpu.push_back(c1 - c0);
+    }
+    const auto mw = stats(wall), mc = stats(cpu);
+    std::printf("maximal product-1 project: 64 DeviceNet slaves, 1536 + 1536 offset entries (bank.bin 16384 bytes)\n");
     std::printf(
         "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
         "CPU median %.1f us\n",

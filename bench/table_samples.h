@@ -2,13 +2,15 @@
 // Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
 // per frame), SNMP access tables of 256 read and 256 write objects, the J1939 and NMEA 2000
 // receive and send tables of 62 parameter groups each, and a Modbus master access table of 512
-// read and 512 write polls, written through the core as the editors write them.
+// read and 512 write polls, and a DeviceNet network of 64 slaves with their offsets (24 input and 24
+// output bytes each, every byte mapped), written through the core as the editors write them.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/devicenet_tables.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/modbus_master_access.h"
 #include "core/tables/modbus_tcp_master_access.h"
@@ -209,6 +211,29 @@ inline void write_full_modbus_tcp_master_access(const std::filesystem::path& dir
     }
   }
   save_table(model, dir / std::string(modbus_tcp_master_access_schema().file_name));
+}
+
+inline void write_full_devicenet_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel net(devicenet_net_schema(), TableEnv{device_type, 0});
+  for (int r = 1; r <= kDeviceNetSlaveRows; ++r) {
+    net.set_cell(0, r, kDnId, std::to_string(r - 1));
+    net.set_cell(0, r, kDnNbIn, "24");
+    net.set_cell(0, r, kDnNbOut, "24");
+    net.set_cell(0, r, kDnResetDeviceNet, r % 2 ? "Y" : "N");
+    net.set_cell(0, r, kDnResetProfinet, "N");
+    net.set_cell(0, r, kDnMnemonic, "Slave " + std::to_string(r - 1));
+  }
+  const auto net_file = dir / std::string(devicenet_net_schema().file_name);
+  save_table(net, net_file);
+  auto offsets = load_devicenet_offsets({}, net_file, {});
+  std::int32_t next = 0;
+  for (auto& slave : offsets.slaves)
+    for (std::size_t b = 0; b < 24; ++b, ++next) {
+      slave.in.set(b, next, "in " + std::to_string(b));
+      slave.out.set(b, next, "out " + std::to_string(b));
+    }
+  save_devicenet_offsets(offsets, dir / "DNETM_DefOff.xml");
 }
 
 }  // namespace gs::bench

@@ -72,13 +72,14 @@ int main(int argc, char** argv) {
   gs::bench::write_full_j1939_tables(dir, 6);
   gs::bench::write_full_nmea_tables(dir, 28);
   gs::bench::write_full_modbus_master_access(dir, 4);
+  gs::bench::write_full_devicenet_tables(dir, 1);
   const gs::app::LangTable texts;
   std::printf("medians of %d rounds; write = atomic replace with fsync, bound by the disk\n", rounds);
 
   // Every described table with a check pass that has a sample: its editor's load, check and save,
   // each once, for a product that has it.
   std::vector<std::string_view> done;
-  for (const int product : {34, 6, 28, 4}) {
+  for (const int product : {34, 6, 28, 4, 1}) {
     const auto files = gs::tables::Set_Files(product, dir);
     for (const auto& row : project_file_rows()) {
       if (!row.schema || !row.schema().check || !std::filesystem::exists(files.*row.member)) continue;
@@ -122,6 +123,27 @@ int main(int argc, char** argv) {
         p.serialize = since(t);
         t = Clock::now();
         const bool written = gs::util::write_file_atomic(files.File_CAN_Rec_Info, text).empty();
+        p.write = since(t);
+        return ok && written;
+      },
+      rounds);
+
+  const auto dnet_files = gs::tables::Set_Files(1, dir);
+  report(
+      "DeviceNet offsets (64 slaves x 48 bytes)",
+      [&](Phases& p) {
+        auto t = Clock::now();
+        const auto offsets = load_devicenet_offsets(dnet_files.File_ParGen, dnet_files.File_DNETM_Net,
+                                                    dnet_files.File_DNETM_DefOff);
+        p.load = since(t);
+        t = Clock::now();
+        const bool ok = offsets.slaves.size() == 64 && !Check_Data(offsets, texts);
+        p.check = since(t);
+        t = Clock::now();
+        const auto text = devicenet_offsets_to_xml(offsets);
+        p.serialize = since(t);
+        t = Clock::now();
+        const bool written = gs::util::write_file_atomic(dnet_files.File_DNETM_DefOff, text).empty();
         p.write = since(t);
         return ok && written;
       },

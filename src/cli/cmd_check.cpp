@@ -1,6 +1,7 @@
 // gatesmith-cli check PROJECT: the checks the editors run on OK, over a project folder.
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -17,6 +18,22 @@ const char* const kUsage =
     "check the editor runs on OK. Prints one line per failing file, \"FILE: MESSAGE\", with the\n"
     "text the editor's message box would show (English unless --language names LANGUAGE/NAME.lng).\n"
     "Exit status: 0 every file passes, 1 some file fails, 2 PROJECT is not a folder or bad arguments.\n";
+
+// A message box may break its text over lines; a failure is printed on one line, each break (LF,
+// CR, or the two together in either order) as one blank.
+std::string on_one_line(const std::string& text) {
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      line += c;
+      continue;
+    }
+    line += ' ';
+    if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c) ++i;
+  }
+  return line;
+}
 
 int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto parsed = parse_args(args, {"--device-type", "--language", "--exe-dir"}, {}, kUsage, out, err);
@@ -36,7 +53,7 @@ int run_check(const std::vector<std::string>& args, std::ostream& out, std::ostr
     texts = app::build_lang_table(exe_dir_of(*parsed) / "LANGUAGE", *language);
 
   const auto failures = project::check_project(*product, project, texts);
-  for (const auto& f : failures) out << f.file_name << ": " << f.message.text << '\n';
+  for (const auto& f : failures) out << f.file_name << ": " << on_one_line(f.message.text) << '\n';
   return failures.empty() ? 0 : 1;
 }
 

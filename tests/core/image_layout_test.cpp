@@ -125,8 +125,8 @@ TEST(ImageFamilies, EveryProductHasAFamilyAndItsBankFiles) {
 
 TEST(ImageFamilies, ProductsWithoutABuilderSaySoAndBuildNothing) {
   gs::test::ImageProject p;
-  const auto out = p.build(1);
+  const auto out = p.build(3);
   EXPECT_EQ(out.status, BuildOutcome::Status::NotBuiltYet);
-  EXPECT_NE(out.error.text.find("DeviceNet master"), std::string::npos);
+  EXPECT_NE(out.error.text.find("PROFIBUS slave"), std::string::npos);
   EXPECT_EQ(p.build(35).status, BuildOutcome::Status::NoProduct);
 }

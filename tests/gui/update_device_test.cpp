@@ -154,7 +154,7 @@ void UpdateDeviceTest::project_without_pargen_asks_first() {
 }
 
 void UpdateDeviceTest::product_without_builder_says_so() {
-  gs::test::TestSession s(1);
+  gs::test::TestSession s(3);
   open_project(s);
   MessageInterceptor intercept;
   s.main().step_button(Step::CreateBin)->click();

@@ -158,8 +158,8 @@ const std::vector<CapabilityRow>& capability_rows() {
     for (int dt : {15, 34})
       add(dt, {.family = F::Can, .snmp_agent = true, .bank_files = kBanks12, .flash_jobs = two_banks(0x50000)});
     // DeviceNet, PROFIBUS slave.
-    add(1, {.family = F::DeviceNetMaster, .updater = U::CommandLine, .bank_files = kBank});
-    add(2, {.family = F::DeviceNetSlave, .updater = U::CommandLine, .bank_files = kBank2048});
+    add(1, {.family = F::DeviceNetMaster, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank});
+    add(2, {.family = F::DeviceNetSlave, .updater = U::CommandLine, .service_port = 5000, .bank_files = kBank2048});
     add(3, {.family = F::ProfibusSlave, .updater = U::CommandLine, .bank_files = {{"bank.bin", B::Type3, 2048}}});
     add(23, {.family = F::ProfibusSlaveSnmp, .snmp_agent = true, .updater = U::CommandLine, .bank_files = kBank});
     // Modbus master.

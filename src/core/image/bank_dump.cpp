@@ -6,6 +6,7 @@
 
 #include "core/image/can_family.h"
 #include "core/image/canopen_family.h"
+#include "core/image/devicenet_family.h"
 #include "core/image/families.h"
 #include "core/image/general_block.h"
 #include "core/image/j1939_nmea_family.h"
@@ -362,6 +363,41 @@ void list_canopen_nodes(std::ostream& out, std::span<const std::uint8_t> table, 
   }
 }
 
+// The DeviceNet slave records; an all-zero record (no slave row) is not listed.
+void list_devicenet_slaves(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at) {
+  const std::size_t records = table.size() / dnet_slave::Record_Size;
+  out << "DeviceNet slave table at " << at << ": " << records << " records\n";
+  for (std::size_t i = 0; i < records; ++i) {
+    const auto rec = table.subspan(i * dnet_slave::Record_Size, dnet_slave::Record_Size);
+    if (all_zero(rec)) continue;
+    const auto flags = get_number(rec, dnet_slave::Flags);
+    out << "  #" << i + 1 << "  ID " << get_number(rec, dnet_slave::Id) << "  bytes in "
+        << get_number(rec, dnet_slave::Nb_In) << "  out " << get_number(rec, dnet_slave::Nb_Out) << "  before in "
+        << get_number(rec, dnet_slave::In_Before) << "  out " << get_number(rec, dnet_slave::Out_Before) << "  flags "
+        << hex_byte(flags) << ((flags & 1) ? " reset on DeviceNet" : "") << ((flags & 2) ? " reset on PROFINET" : "")
+        << "\n";
+  }
+}
+
+// A DeviceNet offset table: the entries in use (any field other than 0xFFFF).
+void list_devicenet_offsets(std::ostream& out, std::span<const std::uint8_t> table, std::size_t at, bool input) {
+  const std::size_t entries = table.size() / dnet_offset::Record_Size;
+  std::size_t used = 0;
+  std::ostringstream lines;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const auto rec = table.subspan(i * dnet_offset::Record_Size, dnet_offset::Record_Size);
+    const auto slave_byte = get_number(rec, dnet_offset::Slave_Byte);
+    const auto offset = get_number(rec, dnet_offset::Offset);
+    if (slave_byte == dnet_offset::kUnused && offset == dnet_offset::kUnused) continue;
+    ++used;
+    lines << "  #" << i + 1 << "  slave " << slave_byte / 1024 << " byte " << slave_byte % 1024 << "  -> offset "
+          << offset << "\n";
+  }
+  out << (input ? "Input" : "Output") << " offset table at " << at << ": " << entries << " entries, " << used
+      << " in use\n"
+      << lines.str();
+}
+
 // The M-Bus network image: its header, the node records and the parameter section. Offsets in
 // the image count from the start of the file.
 void list_mbus_network(std::ostream& out, std::span<const std::uint8_t> file, std::size_t at) {
@@ -444,6 +480,9 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::CanopenObjectTables: return Canopen_Tables_Size;
     case SectionKind::CanopenNodeTable: return Canopen_Node_Table_Size;
     case SectionKind::MBusSnmpTable: return MBus_SNMP_Table_Capacity * SNMP_Record_Size;
+    case SectionKind::DeviceNetSlaveTable: return Dnet_Slave_Table_Size;
+    case SectionKind::DeviceNetInputOffsets:
+    case SectionKind::DeviceNetOutputOffsets: return Dnet_Offset_Table_Size;
   }
   return 0;
 }
@@ -509,6 +548,9 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::MBusSnmpTable: list_mbus_snmp(out, part); break;
       case SectionKind::CanopenObjectTables: list_canopen_objects(out, part, s.offset); break;
       case SectionKind::CanopenNodeTable: list_canopen_nodes(out, part, s.offset); break;
+      case SectionKind::DeviceNetSlaveTable: list_devicenet_slaves(out, part, s.offset); break;
+      case SectionKind::DeviceNetInputOffsets: list_devicenet_offsets(out, part, s.offset, true); break;
+      case SectionKind::DeviceNetOutputOffsets: list_devicenet_offsets(out, part, s.offset, false); break;
     }
   }
   if (bytes.size() > end)

@@ -5,6 +5,7 @@
 #include "core/image/builder_kit.h"
 #include "core/image/can_family.h"
 #include "core/image/canopen_family.h"
+#include "core/image/devicenet_family.h"
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/mbus_family.h"
 #include "core/image/modbus_master_family.h"
@@ -20,8 +21,10 @@ using F = app::FamilyId;
 const std::vector<Family>& family_table() {
   static const std::vector<Family> table = {
       {F::Can, "CAN frames", build_can_family, can_bank_sections, can_field_name, snmp_pass_phrase_field},
-      {F::DeviceNetMaster, "DeviceNet master"},
-      {F::DeviceNetSlave, "DeviceNet slave"},
+      {F::DeviceNetMaster, "DeviceNet master", build_devicenet_master_family, devicenet_bank_sections,
+       devicenet_field_name},
+      {F::DeviceNetSlave, "DeviceNet slave", build_devicenet_slave_family, devicenet_bank_sections,
+       devicenet_field_name},
       {F::ProfibusSlave, "PROFIBUS slave"},
       {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
        modbus_master_field_name, snmp_pass_phrase_field},

@@ -25,11 +25,14 @@ enum class SectionKind {
   PgnReceiveTable,
   PgnSendTable,
   ModbusAccessTable,
-  ModbusTcpAccessTable,  // the Modbus TCP master's polls: a fixed table, the unused records zero
-  MBusNetworkImage,      // the M-Bus network image; its offsets count from the start of the file
-  MBusSnmpTable,         // the SNMP objects of an M-Bus network, 48 bytes each
-  CanopenObjectTables,   // the six CANopen object tables, 32 bytes per record, always in full
-  CanopenNodeTable,      // the CANopen node-guarding entries, 4 bytes each, always in full
+  ModbusTcpAccessTable,    // the Modbus TCP master's polls: a fixed table, the unused records zero
+  MBusNetworkImage,        // the M-Bus network image; its offsets count from the start of the file
+  MBusSnmpTable,           // the SNMP objects of an M-Bus network, 48 bytes each
+  CanopenObjectTables,     // the six CANopen object tables, 32 bytes per record, always in full
+  CanopenNodeTable,        // the CANopen node-guarding entries, 4 bytes each, always in full
+  DeviceNetSlaveTable,     // the DeviceNet master's slave records, 16 bytes each, always in full
+  DeviceNetInputOffsets,   // its input offset entries, 4 bytes each, the unused ones 0xFFFF, 0xFFFF
+  DeviceNetOutputOffsets,  // its output offset entries, likewise
 };
 
 struct BankSection {

@@ -9,6 +9,7 @@
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/canopen_tables.h"
+#include "core/tables/devicenet_tables.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/mbus_network_check.h"
 #include "core/tables/modbus_master_access.h"
@@ -57,8 +58,15 @@ const std::vector<ProjectFileRow>& rows() {
        .families = kCan,
        .check = &check_can_rec_info_file},
       {.member = &ProjectFiles::File_CAN_Send_Info, .schema = &can_send_info_schema, .families = kCan},
-      {.member = &ProjectFiles::File_DNETM_Net, .file_name = "DNETM_Net.xml", .families = kDeviceNetMaster},
-      {.member = &ProjectFiles::File_DNETM_DefOff, .file_name = "DNETM_DefOff.xml", .families = kDeviceNetMaster},
+      {.member = &ProjectFiles::File_DNETM_Net,
+       .schema = &devicenet_net_schema,
+       .families = kDeviceNetMaster,
+       .check = &check_grid_table_file},
+      // Slaves, directions and bytes nested in one another: no grid table, so no schema.
+      {.member = &ProjectFiles::File_DNETM_DefOff,
+       .file_name = "DNETM_DefOff.xml",
+       .families = kDeviceNetMaster,
+       .check = &check_devicenet_offsets_file},
       {.member = &ProjectFiles::File_ModbusM_SetAccess,
        .schema = &modbus_master_access_schema,
        .families = kModbusMaster,

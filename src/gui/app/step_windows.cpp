@@ -18,6 +18,7 @@
 #include "gui/params/par_gen_window.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/canopen_windows.h"
+#include "gui/tables/devicenet_windows.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/mbus_network_window.h"
 #include "gui/tables/mbus_snmp_window.h"
@@ -80,6 +81,8 @@ const std::vector<StepWindowEntry>& step_windows() {
       {"TF_Rec_Info", create_window<TF_Rec_Info>, {Step::CAN_Rec_Info}, {}},
       {"TF_Sen_Info", create_window<TF_Sen_Info>, {Step::CAN_Send_Info}, {}},
       {"TFProfinetFileName", create_window<TFProfinetFileName>, {Step::PROFINET_XML}, run_profinet_xml_step},
+      {"TFDNet", create_window<TFDNet>, {Step::DNet_Net}, {}},
+      {"TFDefOffset", create_window<TFDefOffset>, {Step::DNet_Offset}, {}},
       {"TFReceiveNMEA", create_window<TFReceiveNMEA>, {Step::NMEA_Rec_Frame}, {}},
       {"TFTransmitNMEA", create_window<TFTransmitNMEA>, {Step::NMEA_Send_Frame}, {}},
       {"TFReceiveJ1939", create_window<TFReceiveJ1939>, {Step::J1939_Rec_Frame}, {}},

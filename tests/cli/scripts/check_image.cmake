@@ -57,7 +57,7 @@ elseif(CASE STREQUAL "strict")
   expect_in("${err}" "CAN_Send_Frames.xml, row 2, attribute Timer_Send: \"1OO\" is not a valid integer value")
 
 elseif(CASE STREQUAL "not_built")
-  run_cli(out rc err build ${P} --device-type 1)
+  run_cli(out rc err build ${P} --device-type 3)
   if(NOT rc EQUAL 2)
     fail("a family not built yet must exit 2, not ${rc}")
   endif()
