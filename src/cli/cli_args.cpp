@@ -1,19 +1,21 @@
 #include "cli/cli_args.h"
 
+#include <stdexcept>
+
 #include "cli/command.h"
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
 #include "core/app/settings.h"
-#include "core/project/app_state.h"
+#include "core/project/folders.h"
 #include "core/util/strings.h"
 
 namespace gs::cli {
 
 namespace {
-std::filesystem::path g_argv0_dir;
+project::FolderInputs g_program;  // this program's place and environment, set once by main()
 }
 
-void set_program_dir(const std::filesystem::path& dir) { g_argv0_dir = dir; }
+void set_program_folder_inputs(const project::FolderInputs& inputs) { g_program = inputs; }
 
 std::optional<std::string> ParsedArgs::option(const std::string& name) const {
   const auto it = options.find(name);
@@ -53,8 +55,12 @@ std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const
 }
 
 std::filesystem::path exe_dir_of(const ParsedArgs& args) {
-  if (auto dir = args.option("--exe-dir")) return std::filesystem::path(*dir);
-  return g_argv0_dir;
+  project::FolderInputs inputs = g_program;
+  if (auto dir = args.option("--exe-dir")) inputs.exe_dir_option = *dir;
+  std::string error;
+  const auto folders = project::choose_program_folders(inputs, error);
+  if (!folders) throw std::runtime_error(error);
+  return folders->exe_dir;
 }
 
 const app::CatalogEntry* product_of(const ParsedArgs& args, std::ostream& err) {

@@ -14,7 +14,14 @@ namespace gs::app {
 struct CatalogEntry;
 }
 
+namespace gs::project {
+struct FolderInputs;
+}
+
 namespace gs::cli {
+
+// Called once by main(): the program's place and environment, from which exe_dir_of chooses.
+void set_program_folder_inputs(const project::FolderInputs& inputs);
 
 struct ParsedArgs {
   std::map<std::string, std::string> options;  // "--exe-dir" -> value
@@ -33,7 +40,9 @@ std::optional<ParsedArgs> parse_args(const std::vector<std::string>& args, const
                                      const std::set<std::string>& flags, const std::string& usage, std::ostream& out,
                                      std::ostream& err);
 
-// --exe-dir DIR, or the executable's own folder.
+// The folder of MASTER, PROJECTS, LANGUAGE and Gatesmith.xml: --exe-dir DIR, else the folder the
+// program's place gives (core/project/folders.h). Throws std::runtime_error with the reason when
+// an installed program has no folder to use.
 std::filesystem::path exe_dir_of(const ParsedArgs& args);
 // --device-type N, or the build's product. Prints the reason to `err` and returns nullptr when N
 // names no product.

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_args.h"
 #include "cli/command.h"
-#include "core/project/app_state.h"
+#include "core/project/folders.h"
 #include "core/util/files.h"
 
 namespace gs::cli {
-void set_program_dir(const std::filesystem::path& dir);
 
 bool register_command(Command command) {
   auto& list = const_cast<std::vector<Command>&>(commands());
@@ -53,7 +53,7 @@ int finish(int status, const std::string& command = {}, int failure_status = 1) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  gs::cli::set_program_dir(gs::project::executable_dir(argc > 0 ? argv[0] : nullptr));
+  gs::cli::set_program_folder_inputs(gs::project::folder_inputs_of_this_program(argc > 0 ? argv[0] : nullptr, {}));
   if (argc < 2) {
     print_overview(std::cout);
     return finish(gs::cli::kExitUsage);

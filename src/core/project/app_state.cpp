@@ -6,10 +6,6 @@
 #include "core/tables/table_registry.h"
 #include "core/update/flasher.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace gs::project {
@@ -65,20 +61,6 @@ update::UpdateRequest request_from_state(const AppState& state, std::string addr
   r.address = std::move(address);
   r.options = options;
   return r;
-}
-
-fs::path executable_dir(const char* argv0) {
-#if defined(_WIN32)
-  wchar_t buffer[32768];
-  const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
-  if (n > 0 && n < 32768) return fs::path(std::wstring(buffer, n)).parent_path();
-#else
-  std::error_code ec;
-  const auto self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-#endif
-  std::error_code ec2;
-  return fs::absolute(fs::path(argv0 ? argv0 : "."), ec2).parent_path();
 }
 
 }  // namespace gs::project

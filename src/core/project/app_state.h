@@ -47,15 +47,13 @@ struct AppState {
   app::Settings settings_to_save() const;
 };
 
-// Start-up: folders beside the executable (created when missing), Gatesmith.xml, the product's
-// texts, the language table, the remembered configuration when its folder still exists, Set_Files.
+// Start-up: the three folders in `exe_dir` (created when missing; core/project/folders.h says
+// which folder that is), Gatesmith.xml, the product's texts, the language table, the remembered
+// configuration when its folder still exists, Set_Files.
 AppState start_up(const app::CatalogEntry& product, const std::filesystem::path& exe_dir);
 
 // The update request of the running program (core/update/flasher.h): its product and folders,
 // the active project, the device address exactly as typed and the options page.
 update::UpdateRequest request_from_state(const AppState& state, std::string address, update::UpdateOptions options);
-
-// The folder of the running executable (argv[0] as a fallback where the system cannot say).
-std::filesystem::path executable_dir(const char* argv0);
 
 }  // namespace gs::project

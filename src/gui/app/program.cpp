@@ -5,8 +5,12 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/project/folders.h"
 #include "core/util/strings.h"
 #include "gui/app/main_window.h"
 #include "gui/app/screenshot_scenes.h"
@@ -79,6 +83,64 @@ std::unique_ptr<Session> open_session(const app::CatalogEntry& product, const st
   return session;
 }
 
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// Whether the window system was named on purpose (QT_QPA_PLATFORM, or Qt's own -platform option):
+// then Qt alone decides whether it can be opened.
+bool platform_chosen(int argc, char** argv) {
+  if (!environment("QT_QPA_PLATFORM").empty()) return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "-platform" || a == "--platform" || a.starts_with("-platform=") || a.starts_with("--platform="))
+      return true;
+  }
+  return false;
+}
+
+// While QApplication opens the display, Qt's messages are held back: when its window-system
+// plug-in cannot start, Qt prints several lines about plug-ins and reinstalling and aborts, which
+// tell a user nothing true. Instead the program says in one line what is missing and ends with
+// status 1. The messages held are passed on once the display is open.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage>* g_held_messages = nullptr;
+
+void hold_message_while_opening_display(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", no_display_line(environment("DISPLAY"), environment("QT_QPA_PLATFORM")).c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (g_held_messages) g_held_messages->push_back({type, QByteArray(context.category), text});
+}
+
+}  // namespace
+
+std::string no_display_line(const std::string& display, const std::string& platform) {
+  std::string where;
+  if (!platform.empty())
+    where = " (QT_QPA_PLATFORM=\"" + platform + "\")";
+  else if (!display.empty())
+    where = " (DISPLAY=\"" + display + "\")";
+  return "gatesmith: no display found" + where + ": set DISPLAY, run it under xvfb-run, or use gatesmith-cli";
+}
+
+bool display_missing(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  return !platform_chosen(argc, argv) && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty();
+#else
+  return false;
+#endif
+}
+
 int run_program(int argc, char** argv) {
   // Help needs no window system.
   for (int i = 1; i < argc; ++i) {
@@ -88,7 +150,24 @@ int run_program(int argc, char** argv) {
       return 0;
     }
   }
+  if (display_missing(argc, argv)) {
+    std::fprintf(stderr, "%s\n", no_display_line({}, {}).c_str());
+    return 1;
+  }
+  std::vector<HeldMessage> held;
+  g_held_messages = &held;
+  const QtMessageHandler previous_handler = qInstallMessageHandler(hold_message_while_opening_display);
   QApplication app(argc, argv);  // takes its own options (-platform ...) off the command line
+  qInstallMessageHandler(previous_handler);
+  g_held_messages = nullptr;
+  for (const auto& m : held) {
+    const QMessageLogger logger(nullptr, 0, nullptr, m.category.isEmpty() ? "default" : m.category.constData());
+    switch (m.type) {
+      case QtDebugMsg: logger.debug("%s", qUtf8Printable(m.text)); break;
+      case QtInfoMsg: logger.info("%s", qUtf8Printable(m.text)); break;
+      default: logger.warning("%s", qUtf8Printable(m.text)); break;
+    }
+  }
   QString error;
   QStringList args = QApplication::arguments();
   args.removeFirst();
@@ -100,9 +179,20 @@ int run_program(int argc, char** argv) {
   apply_application_style(app);
   const app::CatalogEntry& product = app::product(options->device_type);
 
-  std::filesystem::path exe_dir = options->exe_dir.empty() ? project::executable_dir(argv[0]) : options->exe_dir;
   QTemporaryDir scratch;  // screenshots never touch the real folders unless told to
-  if (!options->screenshots_dir.isEmpty() && options->exe_dir.empty()) exe_dir = scratch.path().toStdString();
+  std::filesystem::path exe_dir = scratch.path().toStdString();
+  if (options->screenshots_dir.isEmpty() || !options->exe_dir.empty()) {
+    std::string problem;
+    const auto folders = project::choose_program_folders(
+        project::folder_inputs_of_this_program(argv[0], options->exe_dir), problem);
+    if (!folders) {
+      std::fprintf(stderr, "gatesmith: %s\n", problem.c_str());
+      return 1;
+    }
+    problem = project::prepare_program_folders(*folders);
+    if (!problem.empty()) std::fprintf(stderr, "gatesmith: %s\n", problem.c_str());
+    exe_dir = folders->exe_dir;
+  }
 
   auto session = open_session(product, exe_dir);
   if (!options->screenshots_dir.isEmpty())

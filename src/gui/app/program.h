@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/project/app_state.h"
 
@@ -37,6 +38,13 @@ struct Session {
   ~Session();
 };
 std::unique_ptr<Session> open_session(const app::CatalogEntry& product, const std::filesystem::path& exe_dir);
+
+// The one line said when the program finds no display to open its windows on, naming the
+// DISPLAY or QT_QPA_PLATFORM it was given (empty: not set).
+std::string no_display_line(const std::string& display, const std::string& platform);
+// Whether a start on this system has no display to try: no window system named (QT_QPA_PLATFORM,
+// -platform) and neither DISPLAY nor WAYLAND_DISPLAY set.
+bool display_missing(int argc, char** argv);
 
 // main() of the desktop program.
 int run_program(int argc, char** argv);
