@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/catalog.h"
+#include "core/image/layout.h"
 #include "core/image/param_image.h"
 
 namespace gs::image {
@@ -30,12 +31,17 @@ enum class SectionKind {
   MBusSnmpTable,         // the SNMP objects of an M-Bus network, 48 bytes each
   CanopenObjectTables,   // the six CANopen object tables, 32 bytes per record, always in full
   CanopenNodeTable,      // the CANopen node-guarding entries, 4 bytes each, always in full
+  ProductBlock,          // a 2048-byte block of the product's own layout (PROFIBUS, DMX, Ethernet), sealed
+                         // with the Block_Checksum like the general block
+  DmxLevels,             // the 512 default levels of the DMX channels, one byte each
 };
 
 struct BankSection {
   SectionKind kind;
   std::size_t offset;
   std::size_t size;  // bytes; 0: to the end of the file (tables whose size follows the project)
+  // The fields of a ProductBlock in order, covering its 2048 bytes (complete_block_layout).
+  std::span<const FieldDef> layout = {};
 };
 
 struct Family {
