@@ -227,6 +227,23 @@ void write_maximal_canopen(const fs::path& dir) {
   write(dir / "ReStart_CANopen.xml", "<Enable_ReStart_CANopen>" + restart + "</Enable_ReStart_CANopen>" + v);
 }
 
+// The largest DMX project: the communication parameters and a level and mnemonic for all 512
+// channels, in the form the editor writes.
+void write_maximal_dmx(const fs::path& dir) {
+  write(dir / "ParGen.xml",
+        "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>20</PROFINET_IP2><PROFINET_IP3>30</PROFINET_IP3>"
+        "<PROFINET_IP4>40</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
+        "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>10</PROFINET_GAT1>"
+        "<PROFINET_GAT2>20</PROFINET_GAT2><PROFINET_GAT3>30</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
+        "<PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_NAME_STA>stage-dmx</PROFINET_NAME_STA>"
+        "<PROFINET_NB_IN>512</PROFINET_NB_IN><PROFINET_NB_OUT>1</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></Par_Gen>");
+  std::string rows;
+  for (int i = 1; i <= 512; ++i)
+    rows += "<Row" + attr("Default_Value", std::to_string((i * 7) % 256)) + attr("Mnemonic", "fixture channel") + "/>";
+  write(dir / "DMX_Default_Values.xml",
+        "<DMX_Default_Values>" + rows + "</DMX_Default_Values><!--SW_VERSION = 1.002-->");
+}
+
 struct Stats {
   double min_us, median_us, mean_us;
 };
@@ -461,6 +478,36 @@ int main(int argc, char** argv) {
     }
     const auto mw = stats(wall), mc = stats(cpu);
     std::printf("maximal product-8 project: 1572 CANopen objects, 32 guarded nodes (bank1.bin to bank4.bin)\n");
+    std::printf(
+        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+        "CPU median %.1f us\n",
+        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+  }
+
+  // The DMX family's maximal project on 22: every ParGen.xml key of the block and 512 channel levels.
+  const fs::path dmx_dir = modbus_dir.parent_path() / "dmx";
+  fs::create_directories(dmx_dir);
+  write_maximal_dmx(dmx_dir);
+  {
+    const auto dmx_files = gs::tables::Set_Files(22, dmx_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, 22, dmx_files);
+    if (!warm.built() || image->Bank_Buffer_A.length() != 2560 || !warm.warnings.empty()) {
+      std::fprintf(stderr, "the maximal product-22 project did not build as expected: %s\n", warm.error.text.c_str());
+      return 1;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kRuns; ++i) {
+      const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
+      const auto out = gs::image::Build_Bank_Image(*image, 22, dmx_files);
+      const auto t1 = Clock::now();
+      const double c1 = thread_cpu_us();
+      if (!out.built()) return 1;
+      wall.push_back(elapsed_us(t0, t1));
+      cpu.push_back(c1 - c0);
+    }
+    const auto mw = stats(wall), mc = stats(cpu);
+    std::printf("maximal product-22 project: 512 DMX channel levels (bank.bin 2560 bytes)\n");
     std::printf(
         "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
         "CPU median %.1f us\n",

@@ -23,13 +23,14 @@ void modbus_window_scenes(ScreenshotContext& ctx);
 void advance_functions_scenes(ScreenshotContext& ctx);
 void mbus_window_scenes(ScreenshotContext& ctx);
 void canopen_window_scenes(ScreenshotContext& ctx);
+void dmx_window_scenes(ScreenshotContext& ctx);
 
 const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
       {"main", main_window_scenes},       {"shell", shell_window_scenes},     {"tables", tables_window_scenes},
       {"params", params_window_scenes},   {"update", update_window_scenes},   {"pgn_frames", pgn_frames_window_scenes},
       {"modbus", modbus_window_scenes},   {"diag", advance_functions_scenes}, {"mbus", mbus_window_scenes},
-      {"canopen", canopen_window_scenes},
+      {"canopen", canopen_window_scenes}, {"dmx", dmx_window_scenes},
   };
   return list;
 }
