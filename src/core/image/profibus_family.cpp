@@ -1,7 +1,5 @@
 #include "core/image/profibus_family.h"
 
-#include <array>
-
 #include "core/image/build.h"
 #include "core/image/builder_kit.h"
 #include "core/image/general_block.h"
@@ -70,7 +68,7 @@ void build_profibus_slave_snmp_family(BuildContext& ctx) {
     put_address_group(ctx, pargen, records, params::address_group::PROFINET, kProfinetDefaults);
     put_pargen_text(ctx, pargen, g, gb::Station_Name, key::PROFINET_NAME_STA, "devicename1");
     put_pargen_number(ctx, pargen, g, PROFIBUS_Address_23, key::PROFIBUS_SLAVE_ID_DEV, 10);
-    // The gateway's PROFIBUS outputs are its input data area's size, and the other way round.
+    // Crossed on purpose: offset 116 takes PROFIBUS_SLAVE_NB_OUT and offset 120 PROFIBUS_SLAVE_NB_IN.
     put_pargen_number(ctx, pargen, g, gb::Output_Size, key::PROFIBUS_SLAVE_NB_IN, 244);
     put_pargen_number(ctx, pargen, g, gb::Input_Size, key::PROFIBUS_SLAVE_NB_OUT, 244);
   }
