@@ -1,10 +1,11 @@
 // Show + OK of full table editors through the real windows, offscreen: Receive CAN Frames with
 // 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
 // write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, Set Modbus TCP
-// Master Access (product 11) with 480 read and 480 write polls, and the four
-// J1939 and NMEA 2000 frame tables with 62 groups each, DeviceNet Network (product 1) with 64 slaves
-// and Define DeviceNet Offset with their 1536 + 1536 mapped bytes. Show reads the project file into the grid and paints
-// it; OK runs the check pass and writes the file (atomic replace with fsync).
+// Master Access (product 11) with 480 read and 480 write polls, the four J1939 and NMEA 2000
+// frame tables with 62 groups each, DeviceNet Network (product 1) with 64 slaves and Define
+// DeviceNet Offset with their 1536 + 1536 mapped bytes, and DMX Default Value (product 22) with 512
+// channels. Show reads the project file into the grid and paints it; OK runs the check pass and
+// writes the file (atomic replace with fsync).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
 //
@@ -24,6 +25,7 @@
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/devicenet_windows.h"
+#include "gui/tables/dmx_default_values_window.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/modbus_tcp_master_access_window.h"
@@ -216,5 +218,20 @@ int main(int argc, char** argv) {
   }
   report("DeviceNet Network (64)", f_net);
   report("Define DeviceNet Offset (64 x 48)", f_offsets);
+  // DMX Default Value, in a project of product 22 without ParGen.xml: all 512 channels.
+  gs::project::AppState dmx_state = pgn_state(22, "dmx");
+  gs::bench::write_full_dmx_table(dmx_state.Project_Dir, 22);
+  gs::gui::WindowContext dmx_context{dmx_state, registry, nullptr, {}};
+  gs::gui::TFDMXDefVal dmx(dmx_context);
+  Figures f_dmx, warm_dmx;
+  for (int i = 0; i < runs + 1; ++i) {
+    if (!run_once(
+            dmx, dmx.Btn_OK, [&] { dmx.ACG_DMX_Def_Val()->viewport()->repaint(); }, i == 0 ? warm_dmx : f_dmx) ||
+        dmx.model().content_rows(0) != 512) {
+      std::fprintf(stderr, "DMX Default Value did not close with OK on 512 channels\n");
+      return 1;
+    }
+  }
+  report("DMX Default Value (512)", f_dmx);
   return 0;
 }

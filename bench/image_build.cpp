@@ -246,6 +246,23 @@ void write_maximal_devicenet(const fs::path& dir) {
   write(dir / "DNETM_DefOff.xml", "<Define_Offset>" + nodes + "</Define_Offset>" + v);
 }
 
+// The largest DMX project: the communication parameters and a level and mnemonic for all 512
+// channels, in the form the editor writes.
+void write_maximal_dmx(const fs::path& dir) {
+  write(dir / "ParGen.xml",
+        "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>20</PROFINET_IP2><PROFINET_IP3>30</PROFINET_IP3>"
+        "<PROFINET_IP4>40</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
+        "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>10</PROFINET_GAT1>"
+        "<PROFINET_GAT2>20</PROFINET_GAT2><PROFINET_GAT3>30</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
+        "<PROFINET_EN_GAT>1</PROFINET_EN_GAT><PROFINET_NAME_STA>stage-dmx</PROFINET_NAME_STA>"
+        "<PROFINET_NB_IN>512</PROFINET_NB_IN><PROFINET_NB_OUT>1</PROFINET_NB_OUT><DMX_TYPE>1</DMX_TYPE></Par_Gen>");
+  std::string rows;
+  for (int i = 1; i <= 512; ++i)
+    rows += "<Row" + attr("Default_Value", std::to_string((i * 7) % 256)) + attr("Mnemonic", "fixture channel") + "/>";
+  write(dir / "DMX_Default_Values.xml",
+        "<DMX_Default_Values>" + rows + "</DMX_Default_Values><!--SW_VERSION = 1.002-->");
+}
+
 struct Stats {
   double min_us, median_us, mean_us;
 };
@@ -291,6 +308,32 @@ double run_process_us(const std::vector<std::string>& argv) {
   return elapsed_us(t0, t1);
 }
 
+constexpr int kRuns = 300;
+
+// Times `kRuns` in-process builds of a project whose warm-up build was checked, and prints them
+// under `title` with the goal. False when a build fails.
+bool time_builds(gs::image::ParameterImage& image, int device_type, const gs::app::ProjectFiles& files,
+                 const std::string& title) {
+  std::vector<double> wall, cpu;
+  for (int i = 0; i < kRuns; ++i) {
+    const double c0 = thread_cpu_us();
+    const auto t0 = Clock::now();
+    const auto out = gs::image::Build_Bank_Image(image, device_type, files);
+    const auto t1 = Clock::now();
+    const double c1 = thread_cpu_us();
+    if (!out.built()) return false;
+    wall.push_back(elapsed_us(t0, t1));
+    cpu.push_back(c1 - c0);
+  }
+  const auto mw = stats(wall), mc = stats(cpu);
+  std::printf("%s\n", title.c_str());
+  std::printf(
+      "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
+      "CPU median %.1f us\n",
+      kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,7 +357,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  constexpr int kRuns = 300;
   std::vector<double> build_us, build_cpu_us, write_us;
   for (int i = 0; i < kRuns; ++i) {
     const double c0 = thread_cpu_us();
@@ -375,22 +417,10 @@ int main(int argc, char** argv) {
                    out.built() ? (out.warnings.empty() ? "" : out.warnings[0].text.c_str()) : out.error.text.c_str());
       return 1;
     }
-    std::vector<double> us, cpu;
-    for (int i = 0; i < kRuns; ++i) {
-      const double c0 = thread_cpu_us();
-      const auto t0 = Clock::now();
-      if (!gs::image::Build_Bank_Image(*image, dt, pgn_files).built()) return 1;
-      const auto t1 = Clock::now();
-      cpu.push_back(thread_cpu_us() - c0);
-      us.push_back(elapsed_us(t0, t1));
-    }
-    const auto s = stats(us), sc = stats(cpu);
-    std::printf("maximal product-%d project: 512 + 512 %s groups%s\n", dt, dt == 32 ? "J1939" : "NMEA 2000",
-                dt == 32 ? ", 256 + 256 SNMP objects" : "");
-    std::printf(
-        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
-        "CPU median %.1f us\n",
-        kRuns, s.min_us, s.median_us, s.mean_us, sc.median_us);
+    if (!time_builds(*image, dt, pgn_files,
+                     "maximal product-" + std::to_string(dt) + " project: 512 + 512 " +
+                         (dt == 32 ? "J1939 groups, 256 + 256 SNMP objects" : "NMEA 2000 groups")))
+      return 1;
   }
 
   // The Modbus master family's maximal projects, in-process.
@@ -406,24 +436,11 @@ int main(int argc, char** argv) {
                    warm.error.text.c_str());
       return 1;
     }
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < kRuns; ++i) {
-      const double c0 = thread_cpu_us();
-      const auto t0 = Clock::now();
-      const auto out = gs::image::Build_Bank_Image(*image, dt, modbus_files);
-      const auto t1 = Clock::now();
-      const double c1 = thread_cpu_us();
-      if (!out.built()) return 1;
-      wall.push_back(elapsed_us(t0, t1));
-      cpu.push_back(c1 - c0);
-    }
-    const auto mw = stats(wall), mc = stats(cpu);
-    std::printf("maximal product-%d project: 1024 Modbus access records%s\n", dt,
-                dt == 18 ? ", 256 + 256 SNMP objects (bank.bin 59392 bytes)" : " (bank.bin, bank1.bin, bank2.bin)");
-    std::printf(
-        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
-        "CPU median %.1f us\n",
-        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+    if (!time_builds(
+            *image, dt, modbus_files,
+            "maximal product-" + std::to_string(dt) + " project: 1024 Modbus access records" +
+                (dt == 18 ? ", 256 + 256 SNMP objects (bank.bin 59392 bytes)" : " (bank.bin, bank1.bin, bank2.bin)")))
+      return 1;
   }
 
   // The Modbus TCP master family's maximal projects, in-process: 960 access records always.
@@ -436,85 +453,46 @@ int main(int argc, char** argv) {
                    warm.error.text.c_str());
       return 1;
     }
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < kRuns; ++i) {
-      const double c0 = thread_cpu_us();
-      const auto t0 = Clock::now();
-      const auto out = gs::image::Build_Bank_Image(*image, dt, tcp_files);
-      const auto t1 = Clock::now();
-      const double c1 = thread_cpu_us();
-      if (!out.built()) return 1;
-      wall.push_back(elapsed_us(t0, t1));
-      cpu.push_back(c1 - c0);
-    }
-    const auto mw = stats(wall), mc = stats(cpu);
-    std::printf("maximal product-%d project: 960 Modbus TCP access records%s\n", dt,
-                dt == 19 ? ", 256 + 256 SNMP objects (bank.bin 57344 bytes)" : " (bank1.bin, bank2.bin)");
-    std::printf(
-        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
-        "CPU median %.1f us\n",
-        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+    if (!time_builds(*image, dt, tcp_files,
+                     "maximal product-" + std::to_string(dt) + " project: 960 Modbus TCP access records" +
+                         (dt == 19 ? ", 256 + 256 SNMP objects (bank.bin 57344 bytes)" : " (bank1.bin, bank2.bin)")))
+      return 1;
   }
 
-  // The CANopen family's maximal project on 8 (both processors' banks).
-  const fs::path canopen_dir = modbus_dir.parent_path() / "canopen";
-  fs::create_directories(canopen_dir);
-  write_maximal_canopen(canopen_dir);
-  {
-    const auto canopen_files = gs::tables::Set_Files(8, canopen_dir);
-    const auto warm = gs::image::Build_Bank_Image(*image, 8, canopen_files);
-    if (!warm.built() || image->Bank_Buffer_D.length() != 57856) {
-      std::fprintf(stderr, "the maximal product-8 project did not build as expected: %s\n", warm.error.text.c_str());
+  // One maximal project per further family, each in its own folder, checked by its warm-up build.
+  struct FamilyProject {
+    int device_type;
+    const char* folder;
+    void (*write)(const fs::path&);
+    bool (*maximal)(const gs::image::ParameterImage&);
+    const char* title;
+  };
+  const FamilyProject family_projects[] = {
+      {8, "canopen", write_maximal_canopen,
+       [](const gs::image::ParameterImage& im) { return im.Bank_Buffer_D.length() == 57856; },
+       "maximal product-8 project: 1572 CANopen objects, 32 guarded nodes (bank1.bin to bank4.bin)"},
+      {1, "devicenet", write_maximal_devicenet,
+       [](const gs::image::ParameterImage& im) {
+         return im.Bank_Buffer_A.length() == 16384 &&
+                gs::image::load_le(im.Bank_Buffer_A.bytes(), 14336 + 140, 4) == 1536;
+       },
+       "maximal product-1 project: 64 DeviceNet slaves, 1536 + 1536 offset entries (bank.bin 16384 bytes)"},
+      {22, "dmx", write_maximal_dmx,
+       [](const gs::image::ParameterImage& im) { return im.Bank_Buffer_A.length() == 2560; },
+       "maximal product-22 project: 512 DMX channel levels (bank.bin 2560 bytes)"},
+  };
+  for (const auto& family : family_projects) {
+    const fs::path family_dir = dir / family.folder;
+    fs::create_directories(family_dir);
+    family.write(family_dir);
+    const auto family_files = gs::tables::Set_Files(family.device_type, family_dir);
+    const auto warm = gs::image::Build_Bank_Image(*image, family.device_type, family_files);
+    if (!warm.built() || !family.maximal(*image)) {
+      std::fprintf(stderr, "the maximal product-%d project did not build as expected: %s\n", family.device_type,
+                   warm.error.text.c_str());
       return 1;
     }
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < kRuns; ++i) {
-      const double c0 = thread_cpu_us();
-      const auto t0 = Clock::now();
-      const auto out = gs::image::Build_Bank_Image(*image, 8, canopen_files);
-      const auto t1 = Clock::now();
-      const double c1 = thread_cpu_us();
-      if (!out.built()) return 1;
-      wall.push_back(elapsed_us(t0, t1));
-      cpu.push_back(c1 - c0);
-    }
-    const auto mw = stats(wall), mc = stats(cpu);
-    std::printf("maximal product-8 project: 1572 CANopen objects, 32 guarded nodes (bank1.bin to bank4.bin)\n");
-    std::printf(
-        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
-        "CPU median %.1f us\n",
-        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
-  }
-
-  // The DeviceNet master's maximal project on 1.
-  const fs::path devicenet_dir = modbus_dir.parent_path() / "devicenet";
-  fs::create_directories(devicenet_dir);
-  write_maximal_devicenet(devicenet_dir);
-  {
-    const auto devicenet_files = gs::tables::Set_Files(1, devicenet_dir);
-    const auto warm = gs::image::Build_Bank_Image(*image, 1, devicenet_files);
-    if (!warm.built() || image->Bank_Buffer_A.length() != 16384 ||
-        gs::image::load_le(image->Bank_Buffer_A.bytes(), 14336 + 140, 4) != 1536) {
-      std::fprintf(stderr, "the maximal product-1 project did not build as expected: %s\n", warm.error.text.c_str());
-      return 1;
-    }
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < kRuns; ++i) {
-      const double c0 = thread_cpu_us();
-      const auto t0 = Clock::now();
-      const auto out = gs::image::Build_Bank_Image(*image, 1, devicenet_files);
-      const auto t1 = Clock::now();
-      const double c1 = thread_cpu_us();
-      if (!out.built()) return 1;
-      wall.push_back(elapsed_us(t0, t1));
-      cpu.push_back(c1 - c0);
-    }
-    const auto mw = stats(wall), mc = stats(cpu);
-    std::printf("maximal product-1 project: 64 DeviceNet slaves, 1536 + 1536 offset entries (bank.bin 16384 bytes)\n");
-    std::printf(
-        "Build_Bank_Image in-process (%d runs): min %.1f us, median %.1f us, mean %.1f us (goal <= 1000 us); "
-        "CPU median %.1f us\n",
-        kRuns, mw.min_us, mw.median_us, mw.mean_us, mc.median_us);
+    if (!time_builds(*image, family.device_type, family_files, family.title)) return 1;
   }
 
   fs::path cli = argc > 1 ? fs::path(argv[1])

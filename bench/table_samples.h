@@ -1,9 +1,10 @@
 #pragma once
 // Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
 // per frame), SNMP access tables of 256 read and 256 write objects, the J1939 and NMEA 2000
-// receive and send tables of 62 parameter groups each, and a Modbus master access table of 512
-// read and 512 write polls, and a DeviceNet network of 64 slaves with their offsets (24 input and 24
-// output bytes each, every byte mapped), written through the core as the editors write them.
+// receive and send tables of 62 parameter groups each, a Modbus master access table of 512 read
+// and 512 write polls, a DeviceNet network of 64 slaves with their offsets (24 input and 24 output
+// bytes each, every byte mapped) and a DMX default-value table of 512 channels, written through
+// the core as the editors write them.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/tables/devicenet_tables.h"
+#include "core/tables/dmx_default_values.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/modbus_master_access.h"
 #include "core/tables/modbus_tcp_master_access.h"
@@ -46,6 +48,18 @@ inline void write_full_can_tables(const std::filesystem::path& dir, int device_t
   }
   save_table(frames, dir / std::string(can_rec_frames_schema().file_name));
   save_frame_info(info, device_type, dir / std::string(can_rec_info_schema().file_name));
+}
+
+// 512 DMX channels, each with a level and a mnemonic (the project's ParGen.xml gives the count).
+inline void write_full_dmx_table(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  TableModel model(dmx_default_values_schema(), TableEnv{device_type, 0});
+  for (int r = 1; r <= model.rows(0); ++r) {
+    model.set_cell(0, r, kDmxDefaultValue, std::to_string((r * 7) % 256));
+    model.set_cell(0, r, kDmxMnemonic,
+                   "Fixture " + std::to_string((r - 1) / 8 + 1) + " channel " + std::to_string((r - 1) % 8 + 1));
+  }
+  save_table(model, dir / std::string(dmx_default_values_schema().file_name));
 }
 
 inline void write_full_snmp_tables(const std::filesystem::path& dir, int device_type) {

@@ -2,7 +2,7 @@
 set(GS_IMAGE_EXAMPLE ${PROJECT_SOURCE_DIR}/examples/can-snmp-34)
 set(GS_IMAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/cli-image)
 
-foreach(case example strict not_built bad_bin read_only_bin warnings strict_warnings no_pargen check_folder
+foreach(case example strict slaves bad_bin read_only_bin warnings strict_warnings no_pargen check_folder
              dump_secrets dump_oversized full_disk modbus_master modbus_strict modbus_tcp
              modbus_tcp_strict)
   add_test(NAME cli.image.${case}

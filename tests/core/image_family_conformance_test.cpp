@@ -1,7 +1,7 @@
 // What every family of the dispatch table owes the rest of the program, checked for every
-// product: a project builds (or says its family is not built yet), every bank file of the
-// product's row is written with its size, every general block is sealed with its checksum, and
-// the bank listing reads every file back.
+// product: its family has a builder, a project builds, every bank file of the product's row is
+// written with its size, every block is sealed with its checksum, and the bank listing reads
+// every file back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,13 +36,9 @@ void check_product(const gs::app::CatalogEntry& product, const Project& project)
       if (entry.is_regular_file()) fs::copy_file(entry.path(), p.dir / entry.path().filename());
 
   const auto& family = gs::image::family(product.caps.family);
+  ASSERT_TRUE(family.build) << "every family of the catalogue has a builder; " << family.name << " has none";
+  ASSERT_TRUE(family.sections) << family.name << " lists no bank";
   const auto out = p.build(dt);
-  if (!family.build) {
-    ASSERT_EQ(out.status, BuildOutcome::Status::NotBuiltYet);
-    EXPECT_NE(out.error.text.find(std::string(family.name)), std::string::npos) << out.error.text;
-    EXPECT_NE(out.error.text.find("not built yet"), std::string::npos) << out.error.text;
-    return;
-  }
   ASSERT_EQ(out.status, BuildOutcome::Status::Built) << out.error.text;
 
   const auto written = gs::image::Write_Bank_Files(*p.image, dt, p.dir / "bin");
@@ -59,12 +55,18 @@ void check_product(const gs::app::CatalogEntry& product, const Project& project)
     EXPECT_EQ(written.files[i].size, expected);
 
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    for (const auto& section : family.sections(dt, file.name)) {
-      if (section.kind != SectionKind::GeneralBlock && section.kind != SectionKind::SecondGeneralBlock) continue;
+    const auto sections = family.sections(dt, file.name);
+    EXPECT_FALSE(sections.empty()) << "the listing knows every bank file of the product";
+    for (const auto& section : sections) {
+      if (section.kind != SectionKind::GeneralBlock && section.kind != SectionKind::SecondGeneralBlock &&
+          section.kind != SectionKind::ProductBlock)
+        continue;
       ASSERT_GE(data.size(), section.offset + gs::image::General_Block_Size);
       const auto block = data.subspan(section.offset, gs::image::General_Block_Size);
       EXPECT_EQ(gs::test::u32_at(block, gs::image::Block_Checksum_Offset), gs::image::Block_Checksum(block));
-      if (section.kind == SectionKind::GeneralBlock) {
+      // A command-line updater is not told the port; the others knock where the gateway listens.
+      if (section.kind == SectionKind::GeneralBlock ||
+          (section.kind == SectionKind::ProductBlock && product.updater_takes_parameter_file())) {
         EXPECT_EQ(gs::test::u16_at(block, gs::image::gb::Service_Port_1.offset), product.caps.service_port)
             << "the updater knocks at the port the gateway listens on";
       }

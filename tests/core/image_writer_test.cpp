@@ -159,5 +159,4 @@ TEST(ImageDump, ListsTheBankAsTheFirmwareReadsIt) {
   EXPECT_NE(dump_bank(odd, "bank2.bin", 34).text.find("13 bytes after the last whole record"), std::string::npos);
 
   EXPECT_EQ(dump_bank(b1, "bank3.bin", 34).status, DumpOutcome::Status::NotABank);
-  EXPECT_EQ(dump_bank(b1, "bank.bin", 3).status, DumpOutcome::Status::NotBuiltYet);
 }

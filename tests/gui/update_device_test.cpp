@@ -1,5 +1,5 @@
-// The "Update Device" step: build and write the banks, then the update window; a stopped build,
-// a failed write and a product without its bank builder each give a message and open nothing.
+// The "Update Device" step: build and write the banks, then the update window; a stopped build and
+// a failed write each give a message and open nothing.
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,7 +46,6 @@ class UpdateDeviceTest : public QObject {
   void unwritable_bin_is_reported();
   void warnings_ask_before_going_on();
   void project_without_pargen_asks_first();
-  void product_without_builder_says_so();
   void modbus_master_products_go_on_to_the_update_window();
 };
 
@@ -151,16 +150,6 @@ void UpdateDeviceTest::project_without_pargen_asks_first() {
            text.c_str());
   QVERIFY2(text.find("go on to the update anyway?") != std::string::npos, text.c_str());
   QVERIFY(!fs::exists(s.state().Project_Dir / "bin"));
-}
-
-void UpdateDeviceTest::product_without_builder_says_so() {
-  gs::test::TestSession s(3);
-  open_project(s);
-  MessageInterceptor intercept;
-  s.main().step_button(Step::CreateBin)->click();
-  QCOMPARE(intercept.messages().size(), std::size_t{1});
-  QVERIFY(intercept.last().text.find("not built yet") != std::string::npos);
-  QVERIFY(!fs::exists(s.state().Project_Dir / "bin" / "bank.bin"));
 }
 
 void UpdateDeviceTest::modbus_master_products_go_on_to_the_update_window() {

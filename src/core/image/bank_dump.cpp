@@ -7,6 +7,7 @@
 #include "core/image/can_family.h"
 #include "core/image/canopen_family.h"
 #include "core/image/devicenet_family.h"
+#include "core/image/dmx_ethernet_family.h"
 #include "core/image/families.h"
 #include "core/image/general_block.h"
 #include "core/image/j1939_nmea_family.h"
@@ -116,6 +117,13 @@ std::string field_name(const Family& family, int device_type, const FieldDef& f)
   return std::to_string(f.width * 8) + "-bit";
 }
 
+// A field of a product's own block: its own name (the family's names are for the general block).
+std::string block_field_name(const FieldDef& f) {
+  if (!f.name.empty()) return std::string(f.name);
+  if (f.kind == FieldKind::Bytes) return std::to_string(f.size()) + " bytes";
+  return std::to_string(f.width * 8) + "-bit";
+}
+
 // A secret field as a listing shows it by default: its length only.
 std::string hidden_value(std::span<const std::uint8_t> block, const FieldDef& f) {
   const auto bytes = block.subspan(f.offset, f.size());
@@ -125,10 +133,10 @@ std::string hidden_value(std::span<const std::uint8_t> block, const FieldDef& f)
 }
 
 void list_block(std::ostream& out, const Family& family, int device_type, std::span<const std::uint8_t> block,
-                const char* title, std::size_t at, bool show_secrets) {
+                const char* title, std::size_t at, bool show_secrets, std::span<const FieldDef> layout) {
   out << title << " at " << at << " (" << General_Block_Size << " bytes)\n";
   char line[64];
-  for (const auto& f : general_block_layout()) {
+  for (const auto& f : layout.empty() ? general_block_layout() : layout) {
     if (f.end() > block.size()) {
       out << "  the file ends at " << at + block.size() << ": the block is incomplete\n";
       return;
@@ -143,9 +151,10 @@ void list_block(std::ostream& out, const Family& family, int device_type, std::s
           << (stored == expected ? std::string(" ok") : " wrong, expected " + hex32(expected)) << "\n";
       continue;
     }
-    std::string name = field_name(family, device_type, f);
+    std::string name = layout.empty() ? field_name(family, device_type, f) : block_field_name(f);
     if (name.size() < 44) name.resize(44, ' ');
-    const bool hidden = !show_secrets && family.secret_field && family.secret_field(device_type, f.offset);
+    const bool hidden = !show_secrets && layout.empty() && family.secret_field &&
+                        family.secret_field(device_type, f.offset);
     out << line << name << "  " << (hidden ? hidden_value(block, f) : field_value(block, f)) << "\n";
   }
 }
@@ -463,6 +472,16 @@ void list_mbus_snmp(std::ostream& out, std::span<const std::uint8_t> table) {
     out << "  " << table.size() % SNMP_Record_Size << " bytes after the last whole record\n";
 }
 
+// The DMX channels' default levels: the channels whose level is not 0.
+void list_dmx_levels(std::ostream& out, std::span<const std::uint8_t> levels, std::size_t at) {
+  std::size_t set = 0;
+  for (auto b : levels) set += b != 0;
+  out << "DMX default levels at " << at << ": " << levels.size() << " channels, " << set << " not 0\n";
+  if (levels.size() < Dmx_Channel_Count) out << "  the file ends after channel " << levels.size() << "\n";
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (levels[i]) out << "  channel " << i + 1 << "  level " << int{levels[i]} << "\n";
+}
+
 // The most a section can hold: a table whose size follows the project ends at its capacity.
 std::size_t section_limit(const BankSection& s) {
   if (s.size) return s.size;
@@ -475,7 +494,9 @@ std::size_t section_limit(const BankSection& s) {
     case SectionKind::SnmpReadTable:
     case SectionKind::SnmpWriteTable: return SNMP_Table_Capacity * SNMP_Record_Size;
     case SectionKind::GeneralBlock:
-    case SectionKind::SecondGeneralBlock: return General_Block_Size;
+    case SectionKind::SecondGeneralBlock:
+    case SectionKind::ProductBlock: return General_Block_Size;
+    case SectionKind::DmxLevels: return Dmx_Channel_Count;
     case SectionKind::MBusNetworkImage: return SIZE_MAX;
     case SectionKind::CanopenObjectTables: return Canopen_Tables_Size;
     case SectionKind::CanopenNodeTable: return Canopen_Node_Table_Size;
@@ -530,13 +551,17 @@ DumpOutcome dump_bank(std::span<const std::uint8_t> bytes, std::string_view file
       case SectionKind::SecondGeneralBlock:
         list_block(out, *family, device_type, part,
                    s.kind == SectionKind::GeneralBlock ? "General block" : "Second general block", s.offset,
-                   show_secrets);
+                   show_secrets, {});
         if (part.size() >= gb::SNMP_Write_Count.end()) {
           snmp_counts[0] = get_number(part, gb::SNMP_Read_Count);
           snmp_counts[1] = get_number(part, gb::SNMP_Write_Count);
           counts_known = true;
         }
         break;
+      case SectionKind::ProductBlock:
+        list_block(out, *family, device_type, part, "Block", s.offset, show_secrets, s.layout);
+        break;
+      case SectionKind::DmxLevels: list_dmx_levels(out, part, s.offset); break;
       case SectionKind::SnmpReadTable: list_snmp(out, part, true, s.offset, snmp_counts[0], counts_known); break;
       case SectionKind::SnmpWriteTable: list_snmp(out, part, false, s.offset, snmp_counts[1], counts_known); break;
       case SectionKind::FrameTable: list_frames(out, part, s.offset); break;

@@ -40,6 +40,18 @@ void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWrit
     for (Block* b : {&records.general, &records.second}) put_ip(*b, fields.gateway, {255, 255, 255, 255});
 }
 
+void put_pargen_number(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,
+                       params::Key key, std::int32_t fallback) {
+  const auto text = pargen.text(key);
+  ctx.put_number(block, field, pargen.number(key, fallback), pargen_origin(key, text));
+}
+
+void put_pargen_text(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,
+                     params::Key key, std::string_view fallback) {
+  const auto text = pargen.text(key);
+  ctx.put_text(block, field, text ? std::string_view(*text) : fallback, pargen_origin(key, text));
+}
+
 std::int64_t enabled_address(const ParGenSource& pargen, params::Key enable, params::Key address) {
   if (!pargen.flag(enable)) return 0;
   if (!pargen.text(address)) return 0;

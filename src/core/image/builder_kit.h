@@ -57,6 +57,14 @@ void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWrit
                        const params::AddressKeys& group, const AddressDefaults& defaults,
                        const AddressFields& fields = {});
 
+// A numeric key of ParGen.xml into a field of `block`: `fallback` when the element is missing or
+// not a number; a value that does not fit the field is a warning.
+void put_pargen_number(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,
+                       params::Key key, std::int32_t fallback);
+// A text key into a field of `block`; `fallback` when the element is missing.
+void put_pargen_text(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,
+                     params::Key key, std::string_view fallback);
+
 // A PROFINET address that a flag of ParGen.xml enables, as the gateway takes it: the address + 1
 // when enabled (1 for a text that is not a number, 0 when the element is missing), else 0.
 std::int64_t enabled_address(const ParGenSource& pargen, params::Key enable, params::Key address);

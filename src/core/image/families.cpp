@@ -6,11 +6,14 @@
 #include "core/image/can_family.h"
 #include "core/image/canopen_family.h"
 #include "core/image/devicenet_family.h"
+#include "core/image/dmx_ethernet_family.h"
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/mbus_family.h"
 #include "core/image/modbus_master_family.h"
 #include "core/image/modbus_slave_family.h"
 #include "core/image/modbus_tcp_master_family.h"
+#include "core/image/profibus_family.h"
+#include "core/image/profinet_slave_family.h"
 
 namespace gs::image {
 
@@ -25,7 +28,7 @@ const std::vector<Family>& family_table() {
        devicenet_field_name},
       {F::DeviceNetSlave, "DeviceNet slave", build_devicenet_slave_family, devicenet_bank_sections,
        devicenet_field_name},
-      {F::ProfibusSlave, "PROFIBUS slave"},
+      {F::ProfibusSlave, "PROFIBUS slave", build_profibus_slave_family, profibus_bank_sections},
       {F::ModbusMaster, "Modbus master", build_modbus_master_family, modbus_master_bank_sections,
        modbus_master_field_name, snmp_pass_phrase_field},
       {F::ModbusSlave, "Modbus slave", build_modbus_slave_family, modbus_slave_bank_sections, modbus_slave_field_name,
@@ -33,17 +36,19 @@ const std::vector<Family>& family_table() {
       {F::J1939, "J1939", build_j1939_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
       {F::Nmea2000, "NMEA 2000", build_nmea2000_family, pgn_bank_sections, pgn_field_name, snmp_pass_phrase_field},
       {F::Canopen, "CANopen", build_canopen_family, canopen_bank_sections, canopen_field_name},
-      {F::Serial, "serial"},
+      {F::Serial, "serial", build_serial_family, profinet_slave_bank_sections, profinet_slave_field_name},
       {F::MBus, "M-Bus", build_mbus_family, mbus_bank_sections, nullptr, mbus_secret_field},
       {F::ModbusTcpMaster, "Modbus TCP master", build_modbus_tcp_master_family, modbus_tcp_master_bank_sections,
        modbus_tcp_master_field_name, snmp_pass_phrase_field},
       {F::ModbusTcpSlave, "Modbus TCP slave", build_modbus_tcp_slave_family, modbus_slave_bank_sections,
        modbus_slave_field_name, snmp_pass_phrase_field},
-      {F::EtherNetIp, "EtherNet/IP"},
-      {F::ProfinetSlaveSnmp, "PROFINET slave / SNMP"},
-      {F::Dmx, "DMX"},
-      {F::ProfibusSlaveSnmp, "PROFIBUS slave / SNMP"},
-      {F::EthernetProfinet, "Ethernet / PROFINET"},
+      {F::EtherNetIp, "EtherNet/IP", build_ethernet_ip_family, profinet_slave_bank_sections, profinet_slave_field_name},
+      {F::ProfinetSlaveSnmp, "PROFINET slave / SNMP", build_profinet_slave_snmp_family, profinet_slave_bank_sections,
+       profinet_slave_field_name, profinet_slave_secret_field},
+      {F::Dmx, "DMX", build_dmx_family, dmx_ethernet_bank_sections},
+      {F::ProfibusSlaveSnmp, "PROFIBUS slave / SNMP", build_profibus_slave_snmp_family, profibus_bank_sections,
+       profibus_field_name},
+      {F::EthernetProfinet, "Ethernet / PROFINET", build_ethernet_profinet_family, dmx_ethernet_bank_sections},
   };
   return table;
 }

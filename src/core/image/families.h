@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/catalog.h"
+#include "core/image/layout.h"
 #include "core/image/param_image.h"
 
 namespace gs::image {
@@ -33,12 +34,17 @@ enum class SectionKind {
   DeviceNetSlaveTable,     // the DeviceNet master's slave records, 16 bytes each, always in full
   DeviceNetInputOffsets,   // its input offset entries, 4 bytes each, the unused ones 0xFFFF, 0xFFFF
   DeviceNetOutputOffsets,  // its output offset entries, likewise
+  ProductBlock,            // a 2048-byte block of the product's own layout (PROFIBUS, DMX, Ethernet), sealed
+                           // with the Block_Checksum like the general block
+  DmxLevels,               // the 512 default levels of the DMX channels, one byte each
 };
 
 struct BankSection {
   SectionKind kind;
   std::size_t offset;
   std::size_t size;  // bytes; 0: to the end of the file (tables whose size follows the project)
+  // The fields of a ProductBlock in order, covering its 2048 bytes (complete_block_layout).
+  std::span<const FieldDef> layout = {};
 };
 
 struct Family {

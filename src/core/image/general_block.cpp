@@ -1,6 +1,7 @@
 #include "core/image/general_block.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/image/bank_buffer.h"
 
@@ -124,6 +125,26 @@ void reset_second_general_block(Block& block) {
   put_number(block, gb::Service_Port_3, 10001);
   constexpr FieldDef eights{436, 1, FieldKind::Number, "", 8, 8};
   put_default(block, eights);
+}
+
+std::vector<FieldDef> complete_block_layout(std::vector<FieldDef> fields) {
+  std::sort(fields.begin(), fields.end(), [](const FieldDef& a, const FieldDef& b) { return a.offset < b.offset; });
+  std::vector<FieldDef> layout;
+  std::size_t at = 0;
+  auto fill_to = [&](std::size_t end) {
+    if (end < at) throw std::logic_error("block fields overlap");
+    if (end > at)
+      layout.push_back({static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(end - at), FieldKind::Bytes, ""});
+    at = end;
+  };
+  for (const auto& f : fields) {
+    fill_to(f.offset);
+    layout.push_back(f);
+    at = f.end();
+  }
+  fill_to(Block_Checksum_Offset);
+  layout.push_back(gb::Checksum);
+  return layout;
 }
 
 std::uint32_t Block_Checksum(std::span<const std::uint8_t> block) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/image/layout.h"
 
@@ -108,6 +109,11 @@ void reset_general_block(Block& block);
 // 4 = 250000, 12 = 9600, 40 = 192.168.2.205, 44 = 255.255.255.0, 48 = 255.255.255.255, ports
 // 10000 / 10001 / 10001, bytes 436 to 443 = 8, everything else 0.
 void reset_second_general_block(Block& block);
+
+// The listing layout of a 2048-byte block of a product's own (PROFIBUS, DMX, Ethernet): the given
+// fields in offset order, the runs between them as unnamed byte fields and the checksum last, so
+// that the fields cover the block without gap. Throws std::logic_error for overlapping fields.
+std::vector<FieldDef> complete_block_layout(std::vector<FieldDef> fields);
 
 // Block_Checksum: the unsigned 32-bit sum of bytes 0 to 2043 of a 2048-byte block.
 std::uint32_t Block_Checksum(std::span<const std::uint8_t> block);

@@ -5,6 +5,7 @@
 
 #include "core/app/catalog.h"
 #include "core/app/projects.h"
+#include "core/tables/dmx_default_values.h"
 #include "core/util/int_text.h"
 #include "core/util/xml.h"
 
@@ -40,6 +41,22 @@ int exchange_size(const util::XmlDocument* pargen, const char* key, int missing_
   return std::min(util::parse_int_text(*text).value_or(missing_size), kMaxExchangeSize);
 }
 
+bool loads(util::XmlDocument& doc, const std::filesystem::path& file_pargen) {
+  std::error_code ec;
+  return !file_pargen.empty() && std::filesystem::exists(file_pargen, ec) && doc.load_file(file_pargen).ok();
+}
+
+// The DMX channel count: PROFINET_NB_IN, 512 when ParGen.xml, the element or its number is
+// missing. A hand-edited count outside 0 to 512 is laid out at that edge: a universe has 512
+// channels, and a negative count cannot be a grid.
+int dmx_channel_count(const std::filesystem::path& file_pargen) {
+  util::XmlDocument doc;
+  if (!loads(doc, file_pargen)) return kDmxChannels;
+  const auto text = util::child_text(doc.root(), "PROFINET_NB_IN");
+  if (!text) return kDmxChannels;
+  return std::clamp(util::parse_int_text(*text).value_or(kDmxChannels), 0, kDmxChannels);
+}
+
 }  // namespace
 
 TableEnv read_table_env(int device_type, const std::filesystem::path& file_pargen) {
@@ -48,13 +65,13 @@ TableEnv read_table_env(int device_type, const std::filesystem::path& file_parge
   env.snmp_map_type = app::snmp_map_type(device_type, file_pargen);
   if (const auto keys = exchange_keys(device_type)) {
     util::XmlDocument doc;
-    std::error_code ec;
-    const bool loaded = !file_pargen.empty() && std::filesystem::exists(file_pargen, ec) &&
-                        doc.load_file(file_pargen).ok();
+    const bool loaded = loads(doc, file_pargen);
     // The gateway's outputs are what it reads from the slaves, and its inputs what it writes.
     env.nbyte_in = exchange_size(loaded ? &doc : nullptr, keys->nb_out, keys->if_missing);
     env.nbyte_out = exchange_size(loaded ? &doc : nullptr, keys->nb_in, keys->if_missing);
   }
+  const auto* product = app::find_product(device_type);
+  if (product && product->caps.family == app::FamilyId::Dmx) env.dmx_channels = dmx_channel_count(file_pargen);
   return env;
 }
 

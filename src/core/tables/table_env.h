@@ -11,7 +11,8 @@ namespace gs::tables {
 // on the PROFINET / Modbus master products the read positions span MODBUS_MASTER_NB_OUT bytes and
 // the write positions MODBUS_MASTER_NB_IN bytes (512 when ParGen.xml, the element or its number is
 // missing); the PROFINET / Modbus TCP master product likewise from MODBUS_TCP_MASTER_NB_OUT and
-// MODBUS_TCP_MASTER_NB_IN; the SNMP products have 1024 bytes each way.
+// MODBUS_TCP_MASTER_NB_IN; the SNMP products have 1024 bytes each way. The DMX products' channel
+// count from PROFINET_NB_IN (512 when missing or not a number; kept within 0 to 512).
 TableEnv read_table_env(int device_type, const std::filesystem::path& file_pargen);
 
 // The largest exchange size an editor lays out: a position is a 16-bit field of the gateway's

@@ -25,7 +25,7 @@ TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : schema_
         grid_column[i] = g;
         column_at[g] = static_cast<int>(i) + 1;
       }
-    sections_.push_back(Section{util::GridTable(section.rows.at(env.device_type) + 1, std::move(grid_columns)),
+    sections_.push_back(Section{util::GridTable(section_rows(section, env) + 1, std::move(grid_columns)),
                                 std::move(shown), std::move(grid_column), std::move(column_at)});
   }
   clear();
@@ -51,11 +51,13 @@ void TableModel::clear() {
 }
 
 bool TableModel::key_empty(int s, int row) const {
+  if (section_schema(s).every_row_saved) return false;
   const auto& key = cell(s, row, section_schema(s).key_column);
   return section_schema(s).trim_key ? util::trim(key).empty() : key.empty();
 }
 
 int TableModel::content_rows(int s) const {
+  if (section_schema(s).every_row_saved) return rows(s);
   int n = 0;
   while (n < rows(s) && !key_empty(s, n + 1)) ++n;
   return n;

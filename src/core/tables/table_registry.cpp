@@ -10,6 +10,7 @@
 #include "core/tables/can_frames.h"
 #include "core/tables/canopen_tables.h"
 #include "core/tables/devicenet_tables.h"
+#include "core/tables/dmx_default_values.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/mbus_network_check.h"
 #include "core/tables/modbus_master_access.h"
@@ -117,7 +118,11 @@ const std::vector<ProjectFileRow>& rows() {
        .families = kModbusTcpMaster,
        .env = &pargen_env,
        .check = &check_grid_table_file},
-      {.member = &ProjectFiles::File_DMX_Default_Values, .file_name = "DMX_Default_Values.xml", .families = kDmx},
+      {.member = &ProjectFiles::File_DMX_Default_Values,
+       .schema = &dmx_default_values_schema,
+       .families = kDmx,
+       .env = &pargen_env,
+       .check = &check_grid_table_file},
       {.member = &ProjectFiles::File_SNMP_Trap,
        .schema = &snmp_trap_schema,
        .env = &pargen_env,

@@ -9,7 +9,11 @@ namespace gs::tables {
 
 bool fits_table_model(const TableSchema& schema) {
   return std::all_of(schema.sections.begin(), schema.sections.end(),
-                     [](const SectionSchema& section) { return section.key_column >= 1; });
+                     [](const SectionSchema& section) { return section.key_column >= 1 || section.every_row_saved; });
+}
+
+int section_rows(const SectionSchema& section, const TableEnv& env) {
+  return section.rows_rule ? section.rows_rule(env) : section.rows.at(env.device_type);
 }
 
 int section_index(const TableSchema& schema, std::string_view name) {

@@ -46,12 +46,16 @@ struct TableEnv {
   // and PROFINET_NB_IN.
   int nbyte_in = 1024;
   int nbyte_out = 1024;
+  // The DMX products' channel count (PROFINET_NB_IN), which is the DMX default-value table's rows.
+  int dmx_channels = 512;
 };
 
 // Visibility and width rules are plain functions of the environment; no rule means "always shown"
 // and "the column's own width".
 using ShownRule = bool (*)(const TableEnv&);
 using WidthRule = int (*)(const TableEnv&);
+// The number of data rows of a section when it follows the environment (the DMX channels).
+using RowsRule = int (*)(const TableEnv&);
 // Whether a product's file has the column's attribute at all (nullptr: every product). A column a
 // product does not have is never shown and never written for it.
 using PresentRule = bool (*)(int device_type);
@@ -110,9 +114,13 @@ struct SectionSchema {
   int caption = -1;                      // language-table index of the grid's page title, -1: none
   int number_header = -1;                // language-table index of the title of column 0
   PerProduct<int> rows{500};             // R: the number of data rows
+  RowsRule rows_rule = nullptr;          // nullptr: `rows`; else R follows the environment
   int key_column = 1;                    // the column whose empty cell ends the content
-  bool trim_key = false;                 // true: a key holding only blanks is empty as well
-  std::vector<ColumnSchema> columns{};   // data columns 1.. in file order
+  // A table without a key column whose rows are positions (one row per DMX channel): every row
+  // of the grid is content and is saved. key_column is then 0.
+  bool every_row_saved = false;
+  bool trim_key = false;                // true: a key holding only blanks is empty as well
+  std::vector<ColumnSchema> columns{};  // data columns 1.. in file order
 };
 
 // The check pass of a table: the first failing rule as the message to show, or nothing.
@@ -134,9 +142,12 @@ struct TableSchema {
 };
 
 // Whether TableModel (and so the generic grid editor) can hold the table: every section has a key
-// column. CAN frame info has none (its rows pair by position with the frame file's rows) and is
-// held by its own model (can_frame_info.h).
+// column or saves every row. CAN frame info has no key (its rows pair by position with the frame
+// file's rows) and is held by its own model (can_frame_info.h).
 bool fits_table_model(const TableSchema& schema);
+
+// R, the number of data rows of a section laid out for an environment.
+int section_rows(const SectionSchema& section, const TableEnv& env);
 
 // Index of a section by name; -1 when the table has no such section.
 int section_index(const TableSchema& schema, std::string_view name);

@@ -26,6 +26,7 @@ void scan_window_scenes(ScreenshotContext& ctx);
 void canopen_window_scenes(ScreenshotContext& ctx);
 void descfiles_scenes(ScreenshotContext& ctx);
 void devicenet_window_scenes(ScreenshotContext& ctx);
+void dmx_window_scenes(ScreenshotContext& ctx);
 
 const std::vector<ScreenshotArea>& screenshot_areas() {
   static const std::vector<ScreenshotArea> list = {
@@ -35,7 +36,7 @@ const std::vector<ScreenshotArea>& screenshot_areas() {
       {"modbus", modbus_window_scenes},       {"diag", advance_functions_scenes},
       {"mbus", mbus_window_scenes},           {"canopen", canopen_window_scenes},
       {"descfiles", descfiles_scenes},        {"scan", scan_window_scenes},
-      {"devicenet", devicenet_window_scenes},
+      {"devicenet", devicenet_window_scenes}, {"dmx", dmx_window_scenes},
   };
   return list;
 }

@@ -19,6 +19,7 @@
 #include "gui/tables/can_frames_windows.h"
 #include "gui/tables/canopen_windows.h"
 #include "gui/tables/devicenet_windows.h"
+#include "gui/tables/dmx_default_values_window.h"
 #include "gui/tables/frame_info_window.h"
 #include "gui/tables/mbus_network_window.h"
 #include "gui/tables/mbus_snmp_window.h"
@@ -96,6 +97,7 @@ const std::vector<StepWindowEntry>& step_windows() {
       // Opened by "Set Access" on the Modbus TCP master products.
       {"TFModbus_TCP_Master_Set_Access", create_window<TFModbus_TCP_Master_Set_Access>, {}, {}},
       {"TFAdvanceFunctions", create_window<TFAdvanceFunctions>, {}, {}},  // opened from Software Options
+      {"TFDMXDefVal", create_window<TFDMXDefVal>, {Step::DMX_Default}, {}},
       {"Update_Device", {}, {Step::CreateBin}, Update_Device},
       {"TFSNMP_Trap_Access", create_window<TFSNMP_Trap_Access>, {Step::SNMP_Trap}, {}},
       {"TFSNMP_Trap_Access_MBus", create_window<TFSNMP_Trap_Access_MBus>, {}, {}},  // from TFMeter_Bus

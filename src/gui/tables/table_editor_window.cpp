@@ -145,10 +145,12 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
   buttons->setObjectName("P_Button");
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(8, 8, 8, 8);
-  Btn_DelRow = make_button(buttons, "Btn_DelRow");
-  Btn_InsRow = make_button(buttons, "Btn_InsRow");
-  row->addWidget(Btn_DelRow);
-  row->addWidget(Btn_InsRow);
+  if (setup_.row_buttons) {
+    Btn_DelRow = make_button(buttons, "Btn_DelRow");
+    Btn_InsRow = make_button(buttons, "Btn_InsRow");
+    row->addWidget(Btn_DelRow);
+    row->addWidget(Btn_InsRow);
+  }
   if (setup_.copy_paste) {
     Btn_CopyRow = make_button(buttons, "Btn_CopyRow");
     Btn_PasteRow = make_button(buttons, "Btn_PasteRow");
@@ -164,8 +166,8 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
 
   connect(Btn_OK, &QPushButton::clicked, this, &TableEditorWindow::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &TableEditorWindow::Btn_CancelClick);
-  connect(Btn_DelRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_DelRowClick);
-  connect(Btn_InsRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_InsRowClick);
+  if (Btn_DelRow) connect(Btn_DelRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_DelRowClick);
+  if (Btn_InsRow) connect(Btn_InsRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_InsRowClick);
   if (Btn_CopyRow) connect(Btn_CopyRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_CopyRowClick);
   if (Btn_PasteRow) connect(Btn_PasteRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_PasteRowClick);
 

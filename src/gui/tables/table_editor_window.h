@@ -36,6 +36,7 @@ struct TableEditorSetup {
   const tables::TableSchema* schema = nullptr;
   std::filesystem::path app::ProjectFiles::*file = nullptr;  // the project file it edits
   TableEditorTexts texts;
+  bool row_buttons = true;    // Delete Row and Insert Row buttons (a table whose rows are positions has none)
   bool copy_paste = false;    // Copy Row and Paste Row buttons
   bool conveniences = false;  // Enter jump and double-click auto-size, as the settings say
   int width = 900;            // client area

@@ -56,15 +56,42 @@ elseif(CASE STREQUAL "strict")
   expect_build_stopped(err 1 ${P})
   expect_in("${err}" "CAN_Send_Frames.xml, row 2, attribute Timer_Send: \"1OO\" is not a valid integer value")
 
-elseif(CASE STREQUAL "not_built")
+elseif(CASE STREQUAL "slaves")
+  # The products whose banks come from ParGen.xml (and the DMX levels): the files of each with
+  # their sizes, and the listing of the blocks of their own.
+  file(WRITE ${P}/DMX_Default_Values.xml
+    "<DMX_Default_Values><Row Default_Value=\"0\" Mnemonic=\"\"/><Row Default_Value=\"128\" Mnemonic=\"Haze\"/>"
+    "</DMX_Default_Values>")
+  foreach(row "3|bank.bin 2048 bytes\n" "23|bank.bin 2048 bytes\n" "9|bank.bin 2048 bytes\n"
+              "13|bank.bin 2048 bytes\nbank1.bin 2048 bytes\n" "20|bank.bin 26624 bytes\n"
+              "22|bank.bin 2560 bytes\n" "29|bank1.bin 2048 bytes\nbank2.bin 512 bytes\n"
+              "31|bank.bin 2048 bytes\n")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 dt)
+    list(GET row 1 files)
+    run_cli(out rc err build ${P} --device-type ${dt})
+    if(NOT rc EQUAL 0)
+      fail("build of ${dt} failed (${rc}): ${err}")
+    endif()
+    if(NOT out STREQUAL "${files}")
+      fail("unexpected build output for ${dt}:\n${out}")
+    endif()
+  endforeach()
+  # Each product writes bank.bin anew: list it after the product's own build.
+  run_cli(out rc err build ${P} --device-type 22)
+  run_cli(out rc err dump-bank ${P}/bin/bank.bin --device-type 22)
+  if(NOT rc EQUAL 0)
+    fail("dump-bank of 22 failed: ${err}")
+  endif()
+  foreach(p "bank.bin: 2560 bytes, DeviceType 22 (DMX family)" "Block at 0 (2048 bytes)" "DMX baud rate"
+            " ok\n"
+            "DMX default levels at 2048: 512 channels, 1 not 0" "channel 2  level 128")
+    expect_in("${out}" "${p}")
+  endforeach()
   run_cli(out rc err build ${P} --device-type 3)
-  if(NOT rc EQUAL 2)
-    fail("a family not built yet must exit 2, not ${rc}")
-  endif()
-  expect_in("${err}" "not built yet")
-  if(EXISTS ${P}/bin)
-    fail("bin was created for a product that builds nothing")
-  endif()
+  run_cli(out rc err dump-bank ${P}/bin/bank.bin --device-type 3)
+  expect_in("${out}" "PROFIBUS address")
+  expect_in("${out}" " ok\n")
 
 elseif(CASE STREQUAL "modbus_master")
   # The PROFINET / Modbus master product: both processors' banks, listed back.
