@@ -9,6 +9,8 @@
 #include "image_support.h"
 
 using namespace gs::image;
+using gs::test::Bytes;
+using gs::test::bytes_at;
 using gs::test::ImageProject;
 using gs::test::key;
 using gs::test::pargen;
@@ -16,12 +18,6 @@ using gs::test::u16_at;
 using gs::test::u32_at;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_at(std::span<const std::uint8_t> b, std::size_t at, std::size_t n) {
-  return Bytes(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
-}
 
 std::string levels_file(int rows, int bad_row = -1) {
   std::string xml = "<DMX_Default_Values>";

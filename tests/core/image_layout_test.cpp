@@ -123,10 +123,7 @@ TEST(ImageFamilies, EveryProductHasAFamilyAndItsBankFiles) {
   EXPECT_EQ(names(13), "bank.bin/2048 bank1.bin ");
 }
 
-TEST(ImageFamilies, ProductsWithoutABuilderSaySoAndBuildNothing) {
+TEST(ImageFamilies, UnknownProductBuildsNothing) {
   gs::test::ImageProject p;
-  const auto out = p.build(3);
-  EXPECT_EQ(out.status, BuildOutcome::Status::NotBuiltYet);
-  EXPECT_NE(out.error.text.find("PROFIBUS slave"), std::string::npos);
   EXPECT_EQ(p.build(35).status, BuildOutcome::Status::NoProduct);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/app/project_files.h"
 #include "core/image/bank_buffer.h"
@@ -25,6 +26,13 @@ struct ImageProject {
   }
   std::span<const std::uint8_t> bank(image::BufferId id) const { return image->buffer(id).bytes(); }
 };
+
+using Bytes = std::vector<std::uint8_t>;
+
+// `n` bytes of a bank from `at`, to compare with a list of bytes.
+inline Bytes bytes_at(std::span<const std::uint8_t> b, std::size_t at, std::size_t n) {
+  return Bytes(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+}
 
 inline std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t off) {
   return static_cast<std::uint32_t>(image::load_le(b, off, 4));

@@ -59,7 +59,7 @@ void DescfilesStepsTest::eds_refuses_a_repeated_sub_index() {
   s.main().step_button(Step::CANopen_EDS)->click();
   QCOMPARE(intercept.messages().size(), std::size_t{1});
   QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
-  QVERIFY(intercept.last().text.find("the object 0x2000 has the SubIndex 2 twice") != std::string::npos);
+  QVERIFY(intercept.last().text.find("The object 0x2000 has the SubIndex 2 twice") != std::string::npos);
   QVERIFY(!fs::exists(file));
 }
 

@@ -44,7 +44,7 @@ const std::vector<Family>& family_table() {
        modbus_slave_field_name, snmp_pass_phrase_field},
       {F::EtherNetIp, "EtherNet/IP", build_ethernet_ip_family, profinet_slave_bank_sections, profinet_slave_field_name},
       {F::ProfinetSlaveSnmp, "PROFINET slave / SNMP", build_profinet_slave_snmp_family, profinet_slave_bank_sections,
-       profinet_slave_field_name, profinet_slave_secret_field},
+       profinet_slave_field_name, snmp_pass_phrase_field},
       {F::Dmx, "DMX", build_dmx_family, dmx_ethernet_bank_sections},
       {F::ProfibusSlaveSnmp, "PROFIBUS slave / SNMP", build_profibus_slave_snmp_family, profibus_bank_sections,
        profibus_field_name},

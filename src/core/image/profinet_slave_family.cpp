@@ -200,8 +200,4 @@ std::string_view profinet_slave_field_name(int device_type, std::size_t offset) 
   }
 }
 
-bool profinet_slave_secret_field(int device_type, std::size_t offset) {
-  return device_type == 20 && (offset == gb::Text_508.offset || offset == gb::Text_524.offset);
-}
-
 }  // namespace gs::image

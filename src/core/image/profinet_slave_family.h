@@ -30,6 +30,5 @@ void build_ethernet_ip_family(BuildContext& ctx);
 void build_profinet_slave_snmp_family(BuildContext& ctx);
 std::vector<BankSection> profinet_slave_bank_sections(int device_type, std::string_view file_name);
 std::string_view profinet_slave_field_name(int device_type, std::size_t offset);
-bool profinet_slave_secret_field(int device_type, std::size_t offset);
 
 }  // namespace gs::image
