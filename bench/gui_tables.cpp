@@ -2,10 +2,10 @@
 // 500 frames, Receive CAN Frames Info for them, Set SNMP Trap Access with 256 read and 256
 // write objects, Set Modbus Access (product 4) with 512 read and 512 write polls, Set Modbus TCP
 // Master Access (product 11) with 480 read and 480 write polls, the four J1939 and NMEA 2000
-// frame tables with 62 groups each, DeviceNet Network (product 1) with 64 slaves and Define
-// DeviceNet Offset with their 1536 + 1536 mapped bytes, and DMX Default Value (product 22) with 512
-// channels. Show reads the project file into the grid and paints it; OK runs the check pass and
-// writes the file (atomic replace with fsync).
+// frame tables with 62 groups each, the CANopen SDO server, SDO client and PDO editors full, DeviceNet Network (product
+// 1) with 64 slaves and Define DeviceNet Offset with their 1536 + 1536 mapped bytes, and DMX Default Value (product 22)
+// with 512 channels. Show reads the project file into the grid and paints it; OK runs the check pass and writes the
+// file (atomic replace with fsync).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_gui_tables [RUNS] [PROJECT_PARENT_DIR]
 //
@@ -18,12 +18,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "core/app/catalog.h"
 #include "core/project/app_state.h"
 #include "gui/app/message_helper.h"
 #include "gui/tables/can_frames_windows.h"
+#include "gui/tables/canopen_windows.h"
 #include "gui/tables/devicenet_windows.h"
 #include "gui/tables/dmx_default_values_window.h"
 #include "gui/tables/frame_info_window.h"
@@ -194,6 +196,31 @@ int main(int argc, char** argv) {
     }
   }
   report("Set Modbus TCP Master Access (2 x 480)", f_tcp);
+
+  // The CANopen object editors, in a project of product 8.
+  gs::project::AppState canopen_state = pgn_state(8, "canopen");
+  gs::bench::write_full_canopen_tables(canopen_state.Project_Dir, 8);
+  gs::gui::WindowContext canopen_context{canopen_state, registry, nullptr, {}};
+  gs::gui::TFSet_SDO_Server_Access sdo_server(canopen_context);
+  gs::gui::TFSet_SDO_Client_Access sdo_client(canopen_context);
+  gs::gui::TFSet_PDO_Access pdo(canopen_context);
+  const std::tuple<const char*, gs::gui::TableEditorWindow*, int> canopen_windows[] = {
+      {"Set SDO Server Access (2 x 500)", &sdo_server, 500},
+      {"Set SDO Client Access (2 x 256)", &sdo_client, 256},
+      {"Set PDO Access (2 x 30)", &pdo, 30},
+  };
+  for (const auto& [name, window, rows] : canopen_windows) {
+    Figures f, warm;
+    for (int i = 0; i < runs + 1; ++i) {
+      if (!run_once(
+              *window, window->Btn_OK, [&] { window->grid(0)->viewport()->repaint(); }, i == 0 ? warm : f) ||
+          window->model().content_rows(0) != rows || window->model().content_rows(1) != rows) {
+        std::fprintf(stderr, "%s did not close with OK on full tables\n", name);
+        return 1;
+      }
+    }
+    report(name, f);
+  }
 
   // The DeviceNet master's editors, in a project of product 1.
   gs::project::AppState dnet_state = pgn_state(1, "devicenet");

@@ -2,15 +2,16 @@
 // Full tables for the table benchmarks: 500 receive CAN frames with their info (two mapped bytes
 // per frame), SNMP access tables of 256 read and 256 write objects, the J1939 and NMEA 2000
 // receive and send tables of 62 parameter groups each, a Modbus master access table of 512 read
-// and 512 write polls, a DeviceNet network of 64 slaves with their offsets (24 input and 24 output
-// bytes each, every byte mapped) and a DMX default-value table of 512 channels, written through
-// the core as the editors write them.
+// and 512 write polls, the CANopen object tables, a DeviceNet network of 64 slaves with their offsets (24 input and 24
+// output bytes each, every byte mapped) and a DMX default-value table of 512 channels, written through the core as the
+// editors write them.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
+#include "core/tables/canopen_tables.h"
 #include "core/tables/devicenet_tables.h"
 #include "core/tables/dmx_default_values.h"
 #include "core/tables/j1939_frames.h"
@@ -225,6 +226,47 @@ inline void write_full_modbus_tcp_master_access(const std::filesystem::path& dir
     }
   }
   save_table(model, dir / std::string(modbus_tcp_master_access_schema().file_name));
+}
+
+// The CANopen object tables at the editors' row counts: 500 + 500 SDO server objects (the write
+// page on other sub-indices, so no object has a sub-index twice), 256 + 256 SDO client objects and
+// 30 + 30 PDOs, inside an exchange area of 1440 bytes each way.
+inline void write_full_canopen_tables(const std::filesystem::path& dir, int device_type) {
+  using namespace gs::tables;
+  const TableEnv env{device_type, 0, 1440, 1440};
+  TableModel server(sdo_server_schema(), env);
+  for (const int page : {kSdoRead, kSdoWrite})
+    for (int r = 1; r <= 500; ++r) {
+      server.set_cell(page, r, kSsIndex, hex_text(static_cast<unsigned>(0x2000 + r)));
+      server.set_cell(page, r, kSsSubIndex, page == kSdoRead ? "1" : "2");
+      server.set_cell(page, r, kSsNByte, "4");
+      for (int k = 0; k < 4; ++k) server.set_cell(page, r, kSsAddressB1 + k, std::to_string((r * 4 + k) % 1440));
+      server.set_cell(page, r, kSsMnemonic, "object " + std::to_string(r));
+    }
+  save_table(server, dir / std::string(sdo_server_schema().file_name));
+  TableModel client(sdo_client_schema(), env);
+  for (const int page : {kSdoRead, kSdoWrite})
+    for (int r = 1; r <= 256; ++r) {
+      client.set_cell(page, r, kScDeviceId, std::to_string(r % 127 + 1));
+      client.set_cell(page, r, kScIndex, "0x6041");
+      client.set_cell(page, r, kScSubIndex, "0");
+      client.set_cell(page, r, kScNByte, "4");
+      client.set_cell(page, r, kScPollTime, "100");
+      const int first = page == kSdoRead ? kScReadAddressB1 : kScWriteAddressB1;
+      if (page == kSdoWrite) client.set_cell(page, r, kScWriteOnChange, "Y");
+      for (int k = 0; k < 4; ++k) client.set_cell(page, r, first + k, std::to_string((r * 4 + k) % 1440));
+      client.set_cell(page, r, first + 4, "remote " + std::to_string(r));
+    }
+  save_table(client, dir / std::string(sdo_client_schema().file_name));
+  TableModel pdo(pdo_schema(), env);
+  for (const int page : {kReceivePdo, kTransmitPdo})
+    for (int r = 1; r <= 30; ++r) {
+      pdo.set_cell(page, r, kPdoCobId, hex_text(static_cast<unsigned>(0x180 + r)));
+      pdo.set_cell(page, r, kPdoDimension, "8");
+      for (int k = 0; k < 8; ++k) pdo.set_cell(page, r, kPdoAddressB1 + k, std::to_string(r * 8 + k));
+      pdo.set_cell(page, r, kPdoTimeOut, "1000");
+    }
+  save_table(pdo, dir / std::string(pdo_schema().file_name));
 }
 
 inline void write_full_devicenet_tables(const std::filesystem::path& dir, int device_type) {
