@@ -3,6 +3,7 @@
 // values read strictly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -360,4 +361,45 @@ TEST(ImageMBusFamily, StrictValuesStopTheBuild) {
   ASSERT_TRUE(out.built()) << out.error.text;
   const auto b2 = p.bank(BufferId::MBus2);
   EXPECT_EQ(slice(b2, b2.size() - 9, 6), (Bytes{0, 2, 100, 0, 0, 0}));
+}
+
+// The quick reader and the XML parser give the same banks, warnings and errors: each network is
+// built as written and again behind an XML declaration, which leaves it to the parser. A network
+// whose later node holds a character reference makes the quick reader give up after it warned:
+// the warnings are not doubled.
+TEST(ImageMBusFamily, BothReadersBuildTheSame) {
+  const std::string warn_node = node("ID_Primary=\"2\"", var("Position=\"300\""));
+  const std::string networks[] = {
+      worked_example(),
+      network(""),
+      "<M-Bus_Network/>",
+      network(node("ID_Primary=\"1\"", "") + node("Enable_Node=\"0\"", var("")) +
+              node("ID_Primary=\"3\" Descrizione=\"A &amp; B &lt;hall&gt;\"",
+                   "<!-- a comment --><Variabile Enable=\"1\" Type=\"0\" Fun_Field=\"1\" Dim=\"7\" Length=\"3\" "
+                   "Desc=\"x\"><Child Type=\"99\"/></Variabile>" +
+                       var("Enable=\"0\" Type=\"bad\""))),
+      network(node("ID_Primary=\"1\"", var("")) + warn_node + node("ID_Primary=\"4\"", var("Unit=\"-1\""))),
+      network(node("ID_Primary=\"1\"", var("")) + warn_node + node("Descrizione=\"&#65;\"", var("Unit=\"-1\""))),
+      network(warn_node + node("", var("Dim=\"2x\""))),
+      network(node("ID_Primary=\"1\" Node_State=\"1\" NS_Community_Name=\"Vandor\" NS_OnTimer=\"1\" NS_Timer=\"500\"",
+                   var("Var_Desc=\"averyveryverylongname\" Var_IP_Add=\"10.1.2.x\""))),
+  };
+  for (const auto& text : networks)
+    for (const int device_type : {10, 21}) {
+      SCOPED_TRACE(std::to_string(device_type) + ": " + text);
+      ImageProject quick, parsed;
+      for (auto* p : {&quick, &parsed}) p->write("ParGen.xml", mbus_pargen());
+      quick.write("M_Bus.xml", text);
+      parsed.write("M_Bus.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text);
+      const auto a = quick.build(device_type);
+      const auto b = parsed.build(device_type);
+      ASSERT_EQ(a.status, b.status);
+      EXPECT_EQ(a.error.text, b.error.text);
+      ASSERT_EQ(a.warnings.size(), b.warnings.size());
+      for (std::size_t i = 0; i < a.warnings.size(); ++i) EXPECT_EQ(a.warnings[i].text, b.warnings[i].text);
+      for (const auto id : {BufferId::MBus0, BufferId::MBus1, BufferId::MBus2, BufferId::MBus3}) {
+        const auto x = quick.bank(id), y = parsed.bank(id);
+        EXPECT_TRUE(std::equal(x.begin(), x.end(), y.begin(), y.end()));
+      }
+    }
 }

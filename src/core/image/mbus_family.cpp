@@ -1,6 +1,7 @@
 #include "core/image/mbus_family.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/app/catalog.h"
@@ -12,6 +13,7 @@
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
 #include "core/util/xml.h"
+#include "core/util/xml_scan.h"
 
 namespace gs::image {
 
@@ -163,19 +165,23 @@ SnmpRecord snmp_object(BuildContext& ctx, const util::ElementAttributes& element
   return rec;
 }
 
-// Reads M_Bus.xml into the compiler's records: the nodes the gateway polls (Enable_Node missing or
-// the number 1, with at least one variable whose Enable is "1") and their enabled variables.
-CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
-  CompiledNetwork net;
-  util::XmlDocument doc;
-  if (!file_present(ctx, doc.load_file(ctx.files.File_M_Bus), ctx.files.File_M_Bus)) return net;
-  std::size_t node_row = 0;
-  for (const auto node_element : util::child_elements(doc.root())) {
+// Compiles M_Bus.xml node by node as a reader walks it: the nodes the gateway polls (Enable_Node
+// missing or the number 1, with at least one variable whose Enable is "1") and their enabled
+// variables. Every child element of the root is a node, every child element of a node a variable,
+// whatever their names.
+class NetworkCompiler {
+ public:
+  NetworkCompiler(BuildContext& ctx, bool snmp) : ctx(ctx), snmp(snmp) {}
+
+  // The next node, by its attributes; false when the gateway does not poll it (its variables are
+  // then not read).
+  bool begin_node(const util::ElementAttributes& element) {
     ++node_row;
-    const util::ElementAttributes element(node_element);
+    var_row = 0;
+    node_.reset();
     const auto enable = element.find("Enable_Node");
-    if (enable && util::parse_int_text(*enable) != 1) continue;
-    const std::string node_section = "node " + std::to_string(node_row) + ",";
+    if (enable && util::parse_int_text(*enable) != 1) return false;
+    var_section = "node " + std::to_string(node_row) + ", variable";
     CompiledNode node;
     auto& r = node.rec;
     const std::int32_t id_type = util::int_text_or(element.find("Node_ID_Type").value_or(""), 0);
@@ -213,76 +219,85 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
     const auto cut = element.find("Cut_After");
     const auto cut_value = cut ? util::parse_int_text(*cut) : std::nullopt;
     put_number(r, mbus_node::Cut_After, cut_value ? static_cast<std::uint32_t>(*cut_value) + 1 : 250);
+    node_ = std::move(node);
+    return true;
+  }
 
-    const std::string var_section = node_section + " variable";
-    std::size_t var_row = 0;
-    for (const auto var_element : util::child_elements(node_element)) {
-      ++var_row;
-      const util::ElementAttributes ve(var_element);
-      if (!is_one(ve, "Enable")) continue;
-      CompiledVariable var;
-      auto& v = var.rec;
-      // Where a value comes from, for the warnings.
-      auto origin = [&](const char* name) {
-        ValueOrigin o{kFile, name, var_row, var_section};
-        if (const auto text = ve.find(name)) o.text = *text;
-        return o;
-      };
-      // A number with its default (a warning for a text that is not one) into its field.
-      auto put_attr = [&](const FieldDef& field, const char* name, std::int32_t fallback) {
-        const ValueOrigin o = origin(name);
-        const std::int32_t value = ctx.number_or(o, fallback);
-        ctx.put_number(v, field, value, o);
-        return value;
-      };
-      const std::int32_t type = strict_attr(ctx, ve, "Type", node_row, var_row);
-      std::int32_t function = strict_attr(ctx, ve, "Fun_Field", node_row, var_row);
-      const std::int32_t dimension = strict_attr(ctx, ve, "Dim", node_row, var_row);
-      // The list shows minimum before maximum; the code is the other way round.
-      if (function == 1 || function == 2) function = 3 - function;
-      ctx.put_number(v, mbus_var::Type_Of_Data, type, origin("Type"));
-      ctx.put_number(v, mbus_var::Function_Field, function, origin("Fun_Field"));
-      put_number(v, mbus_var::Data_Field, mbus_data_field_code(dimension));
-      put_attr(mbus_var::Unita, "Unit", 0);
-      const auto sto = ve.find("StoNumber");
-      const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
-      if (sto && !sto_value && !util::trim(*sto).empty())
-        ctx.warn(origin("StoNumber").describe() + " " + util::quoted(*sto) +
-                 " is not a number: its default, 0, is used.");
-      put_number(v, mbus_var::Storage_Num, sto_value ? static_cast<std::uint32_t>(*sto_value) : 0);
-      put_attr(mbus_var::Tarif, "Tariff", 0);
-      put_attr(mbus_var::VIFE, "VIFE", 0);
-      var.scale = !snmp && is_one(ve, "Scale");
-      put_number(v, mbus_var::Scale, var.scale ? 1 : 0);
-      std::uint8_t options = 0;
-      if (!snmp) {
-        if (is_one(ve, "BCDtoINT")) options |= mbus_var::Opt_BCDtoINT;
-        if (is_one(ve, "SWAP")) options |= mbus_var::Opt_SWAP;
-        if (is_one(ve, "TP_Mod_Regs")) options |= mbus_var::Opt_TP_Mod_Regs;
-        if (is_one(ve, "ForceInteger32")) options |= mbus_var::Opt_ForceInteger32;
-      }
-      put_number(v, mbus_var::Options, options);
-      const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
-      if (type == 21) {
-        var.vif_ascii = std::string(ve.find("VIF_ASCII").value_or(""));
-        ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
-                       origin("VIF_ASCII"));
-      }
-      put_attr(mbus_var::Position, "Position", 1);
-
-      // The size of the value in the exchange area.
-      if (snmp)
-        var.size = 20;
-      else if (type == 20 && (options & mbus_var::Opt_TP_Mod_Regs))
-        var.size = 6;
-      else if (options & mbus_var::Opt_ForceInteger32)
-        var.size = 4;
-      else
-        var.size = static_cast<std::uint32_t>(mbus::dimension_bytes(dimension, length));
-      if (snmp) var.snmp = snmp_object(ctx, ve, "Var_", 160, var_row, var_section);
-      node.vars.push_back(std::move(var));
+  // The next variable of the node begun last.
+  void add_variable(const util::ElementAttributes& ve) {
+    if (!node_) return;
+    ++var_row;
+    if (!is_one(ve, "Enable")) return;
+    CompiledVariable var;
+    auto& v = var.rec;
+    // Where a value comes from, for the warnings.
+    auto origin = [&](const char* name) {
+      ValueOrigin o{kFile, name, var_row, var_section};
+      if (const auto text = ve.find(name)) o.text = *text;
+      return o;
+    };
+    // A number with its default (a warning for a text that is not one) into its field.
+    auto put_attr = [&](const FieldDef& field, const char* name, std::int32_t fallback) {
+      const ValueOrigin o = origin(name);
+      const std::int32_t value = ctx.number_or(o, fallback);
+      ctx.put_number(v, field, value, o);
+      return value;
+    };
+    const std::int32_t type = strict_attr(ctx, ve, "Type", node_row, var_row);
+    std::int32_t function = strict_attr(ctx, ve, "Fun_Field", node_row, var_row);
+    const std::int32_t dimension = strict_attr(ctx, ve, "Dim", node_row, var_row);
+    // The list shows minimum before maximum; the code is the other way round.
+    if (function == 1 || function == 2) function = 3 - function;
+    ctx.put_number(v, mbus_var::Type_Of_Data, type, origin("Type"));
+    ctx.put_number(v, mbus_var::Function_Field, function, origin("Fun_Field"));
+    put_number(v, mbus_var::Data_Field, mbus_data_field_code(dimension));
+    put_attr(mbus_var::Unita, "Unit", 0);
+    const auto sto = ve.find("StoNumber");
+    const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
+    if (sto && !sto_value && !util::trim(*sto).empty())
+      ctx.warn(origin("StoNumber").describe() + " " + util::quoted(*sto) +
+               " is not a number: its default, 0, is used.");
+    put_number(v, mbus_var::Storage_Num, sto_value ? static_cast<std::uint32_t>(*sto_value) : 0);
+    put_attr(mbus_var::Tarif, "Tariff", 0);
+    put_attr(mbus_var::VIFE, "VIFE", 0);
+    var.scale = !snmp && is_one(ve, "Scale");
+    put_number(v, mbus_var::Scale, var.scale ? 1 : 0);
+    std::uint8_t options = 0;
+    if (!snmp) {
+      if (is_one(ve, "BCDtoINT")) options |= mbus_var::Opt_BCDtoINT;
+      if (is_one(ve, "SWAP")) options |= mbus_var::Opt_SWAP;
+      if (is_one(ve, "TP_Mod_Regs")) options |= mbus_var::Opt_TP_Mod_Regs;
+      if (is_one(ve, "ForceInteger32")) options |= mbus_var::Opt_ForceInteger32;
     }
-    if (node.vars.empty()) continue;
+    put_number(v, mbus_var::Options, options);
+    const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
+    if (type == 21) {
+      var.vif_ascii = std::string(ve.find("VIF_ASCII").value_or(""));
+      ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
+                     origin("VIF_ASCII"));
+    }
+    put_attr(mbus_var::Position, "Position", 1);
+
+    // The size of the value in the exchange area.
+    if (snmp)
+      var.size = 20;
+    else if (type == 20 && (options & mbus_var::Opt_TP_Mod_Regs))
+      var.size = 6;
+    else if (options & mbus_var::Opt_ForceInteger32)
+      var.size = 4;
+    else
+      var.size = static_cast<std::uint32_t>(mbus::dimension_bytes(dimension, length));
+    if (snmp) var.snmp = snmp_object(ctx, ve, "Var_", 160, var_row, var_section);
+    node_->vars.push_back(std::move(var));
+  }
+
+  // The node begun last ends; `element` holds its attributes again.
+  void end_node(const util::ElementAttributes& element) {
+    if (!node_) return;
+    CompiledNode node = std::move(*node_);
+    node_.reset();
+    auto& r = node.rec;
+    if (node.vars.empty()) return;
     if (snmp) {
       node.ns = snmp_object(ctx, element, "NS_", 24, node_row, {});
       node.in = snmp_object(ctx, element, "IN_", 64, node_row, {});
@@ -290,7 +305,91 @@ CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
     put_number(r, mbus_node::Var_Count, node.vars.size());
     net.nodes.push_back(std::move(node));
   }
-  return net;
+
+  CompiledNetwork take() { return std::move(net); }
+
+ private:
+  BuildContext& ctx;
+  const bool snmp;
+  CompiledNetwork net;
+  std::optional<CompiledNode> node_;  // the node being read, when the gateway polls it
+  std::size_t node_row = 0;
+  std::size_t var_row = 0;
+  std::string var_section;  // "node N, variable", for the warnings
+};
+
+// Feeds the compiler from the quick reader: the attributes of the node open and of its variable
+// open are gathered, a node's own are complete at its first variable or at its end.
+class NetworkScanHandler : public util::PlainXmlHandler {
+ public:
+  NetworkScanHandler(const std::string& text, NetworkCompiler& compiler) : text_(text), compiler_(compiler) {}
+
+  bool start_element(std::size_t depth, std::string_view) override {
+    depth_ = depth;
+    if (depth == 1) {
+      node_.clear();
+      node_pending_ = true;
+    } else if (depth == 2) {
+      begin_pending_node();
+      variable_.clear();
+    }
+    return true;
+  }
+  bool attribute(std::string_view name, std::size_t offset, std::size_t size) override {
+    if (depth_ != 1 && depth_ != 2) return true;
+    auto& element = depth_ == 1 ? node_ : variable_;
+    // An element with more attributes than are kept at hand is left to the XML parser.
+    return element.add(name, std::string_view(text_).substr(offset, size));
+  }
+  bool end_element(std::size_t depth) override {
+    if (depth == 2) {
+      if (taken_) compiler_.add_variable(variable_);
+    } else if (depth == 1) {
+      begin_pending_node();
+      compiler_.end_node(node_);
+    }
+    return true;
+  }
+
+ private:
+  void begin_pending_node() {
+    if (!node_pending_) return;
+    node_pending_ = false;
+    taken_ = compiler_.begin_node(node_);
+  }
+
+  const std::string& text_;
+  NetworkCompiler& compiler_;
+  util::ElementAttributes node_, variable_;
+  std::size_t depth_ = 0;  // the depth of the element begun last, whose attributes come next
+  bool node_pending_ = false;
+  bool taken_ = false;
+};
+
+// Reads M_Bus.xml into the compiler's records: with the quick reader when the file is in the form
+// the program writes, else (or when it gives up) with the XML parser.
+CompiledNetwork read_network(BuildContext& ctx, bool snmp) {
+  std::string text;
+  const auto read = util::read_xml_text(ctx.files.File_M_Bus, text);
+  if (read.ok()) {
+    NetworkCompiler compiler(ctx, snmp);
+    NetworkScanHandler handler(text, compiler);
+    const std::size_t warnings_before = ctx.warnings.size();
+    if (util::scan_plain_xml(text, handler)) return compiler.take();
+    // The XML parser reads the file again from the start, and warns again where it must.
+    ctx.warnings.resize(warnings_before);
+  }
+  NetworkCompiler compiler(ctx, snmp);
+  util::XmlDocument doc;
+  if (!file_present(ctx, doc.load_file(ctx.files.File_M_Bus), ctx.files.File_M_Bus)) return compiler.take();
+  for (const auto node_element : util::child_elements(doc.root())) {
+    const util::ElementAttributes element(node_element);
+    if (compiler.begin_node(element))
+      for (const auto var_element : util::child_elements(node_element))
+        compiler.add_variable(util::ElementAttributes(var_element));
+    compiler.end_node(element);
+  }
+  return compiler.take();
 }
 
 // Exchange-area addresses of the node-state values, identification numbers and variables.

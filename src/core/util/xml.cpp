@@ -131,16 +131,20 @@ void append_attribute(pugi::xml_node node, const char* name, std::string_view te
 }
 
 ElementAttributes::ElementAttributes(XmlNode element) : element_(element) {
-  for (auto a = element.first_attribute(); a; a = a.next_attribute()) {
-    if (count_ == kCapacity) {
-      overflow_ = true;
+  for (auto a = element.first_attribute(); a; a = a.next_attribute())
+    if (!add(a.name(), a.value())) {
+      overflow_ = true;  // the rest is looked up in the document
       return;
     }
-    const std::string_view name = a.name();
-    bool repeated = false;
-    for (std::size_t i = 0; i < count_ && !repeated; ++i) repeated = entries_[i].name == name;
-    if (!repeated) entries_[count_++] = Entry{name, a.value()};
-  }
+}
+
+bool ElementAttributes::add(std::string_view name, std::string_view value) {
+  const std::uint32_t key = key_of(name);
+  for (std::size_t i = 0; i < count_; ++i)
+    if (entries_[i].key == key && entries_[i].name == name) return true;
+  if (count_ == kCapacity) return false;
+  entries_[count_++] = Entry{name, value, key};
+  return true;
 }
 
 std::optional<std::string_view> ElementAttributes::find(std::string_view name) const {
@@ -149,9 +153,10 @@ std::optional<std::string_view> ElementAttributes::find(std::string_view name) c
     if (!a) return std::nullopt;
     return std::string_view(a.value());
   }
+  const std::uint32_t key = key_of(name);
   for (std::size_t k = 0; k < count_; ++k) {
     const std::size_t i = next_ + k < count_ ? next_ + k : next_ + k - count_;
-    if (entries_[i].name == name) {
+    if (entries_[i].key == key && entries_[i].name == name) {
       next_ = i + 1;
       return entries_[i].value;
     }

@@ -90,13 +90,28 @@ void append_attribute(pugi::xml_node node, const char* name, std::string_view te
 // first of a repeated name is the one found. The views live as long as the document.
 class ElementAttributes {
  public:
+  ElementAttributes() = default;
   explicit ElementAttributes(XmlNode element);
   std::optional<std::string_view> find(std::string_view name) const;
+
+  // Gathered one by one (a reader without a document): the next attribute, ignored when its name
+  // is taken; false when no more fit.
+  bool add(std::string_view name, std::string_view value);
+  void clear() {
+    count_ = 0;
+    overflow_ = false;
+    next_ = 0;
+  }
 
  private:
   struct Entry {
     std::string_view name, value;
+    std::uint32_t key;  // the name's length and first two characters: most names differ there
   };
+  static std::uint32_t key_of(std::string_view name) {
+    const auto at = [&](std::size_t i) { return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u; };
+    return static_cast<std::uint32_t>(name.size()) << 16 | at(0) << 8 | at(1);
+  }
   static constexpr std::size_t kCapacity = 48;
   XmlNode element_;  // asked directly when it has more attributes than fit
   std::array<Entry, kCapacity> entries_;
