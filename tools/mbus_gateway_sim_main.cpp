@@ -42,13 +42,13 @@ int usage(const std::string& why) {
   return 2;
 }
 
-std::optional<gs::tools::SimMeter> parse_meter(const std::string& spec, std::string& why) {
-  const auto eq = spec.find('=');
+std::optional<gs::tools::SimMeter> parse_meter(const std::string& option, std::string& why) {
+  const auto eq = option.find('=');
   if (eq == std::string::npos) {
     why = "a meter is A[/IDENT]=FILE[,FILE...]";
     return std::nullopt;
   }
-  std::string head = spec.substr(0, eq);
+  std::string head = option.substr(0, eq);
   gs::tools::SimMeter meter;
   const auto slash = head.find('/');
   if (slash != std::string::npos) {
@@ -66,7 +66,7 @@ std::optional<gs::tools::SimMeter> parse_meter(const std::string& spec, std::str
     return std::nullopt;
   }
   meter.primary_address = static_cast<std::uint8_t>(*address);
-  std::string files = spec.substr(eq + 1);
+  std::string files = option.substr(eq + 1);
   std::size_t start = 0;
   while (start <= files.size()) {
     const auto comma = files.find(',', start);
