@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"x10", 16}, IntCase{"X10", 16}, IntCase{"-$10", -16},
                       IntCase{"$FFFFFFFF", -1},  // 32-bit hexadecimal is a signed value
                       IntCase{"$80000000", INT32_MIN}, IntCase{"$100000000", std::nullopt},  // more than 32 bits
+                      IntCase{"007", 7}, IntCase{"999999999", 999999999}, IntCase{"1000000000", 1000000000},
                       IntCase{"2147483647", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
                       IntCase{"2147483648", std::nullopt}, IntCase{"", std::nullopt}, IntCase{"   ", std::nullopt},
                       IntCase{"12 ", std::nullopt},  // nothing may follow the digits

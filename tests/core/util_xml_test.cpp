@@ -161,4 +161,19 @@ TEST(XmlHelper, ElementAttributesFindsByName) {
   EXPECT_EQ(wide.find("a59"), std::optional<std::string_view>("118"));
   EXPECT_EQ(wide.find("a3"), std::optional<std::string_view>("6"));
   EXPECT_EQ(wide.find("a60"), std::nullopt);
+
+  // Gathered one by one, names that share length and first letters, repeated after others: the
+  // first of each name counts.
+  gs::util::ElementAttributes gathered;
+  const std::vector<std::pair<std::string, std::string>> added{
+      {"ab1", "x"}, {"ab2", "y"}, {"abc", "z"}, {"q", "1"}, {"ab2", "late"}, {"ab1", "late"}, {"abcd", "w"}};
+  for (const auto& [name, value] : added) EXPECT_TRUE(gathered.add(name, value));
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"ab2", "y"}, {"ab1", "x"}, {"abc", "z"}, {"abcd", "w"}, {"q", "1"}})
+    EXPECT_EQ(gathered.find(name), std::optional<std::string_view>(value)) << name;
+  EXPECT_EQ(gathered.find("ab3"), std::nullopt);
+  gathered.clear();
+  EXPECT_TRUE(gathered.add("ab2", "again"));
+  EXPECT_EQ(gathered.find("ab2"), std::optional<std::string_view>("again"));
+  EXPECT_EQ(gathered.find("ab1"), std::nullopt);
 }

@@ -128,17 +128,17 @@ std::int32_t number_attr(BuildContext& ctx, const util::ElementAttributes& eleme
 }
 
 // A strict number: missing or not a whole number stops the build.
-std::int32_t strict_attr(const BuildContext& ctx, const util::ElementAttributes& element, const char* name,
-                         std::size_t node, std::size_t var) {
-  const auto text = element.find(name);
-  if (text)
-    if (const auto number = util::parse_int_text(*text)) return *number;
+std::int32_t strict_value(const BuildContext& ctx, const ValueOrigin& origin, std::size_t node, std::size_t var) {
+  if (origin.text)
+    if (const auto number = util::parse_int_text(*origin.text)) return *number;
   const std::string where = std::string(kFile) + ", node " + std::to_string(node) + ", variable " +
-                            std::to_string(var) + ", attribute " + name;
-  if (!text) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
-  ctx.stop(where + ": " + util::quoted(*text) + " is not a valid integer value. No bank file was written.");
+                            std::to_string(var) + ", attribute " + std::string(origin.name);
+  if (!origin.text) ctx.stop(where + ": the value is missing; it must be an integer. No bank file was written.");
+  ctx.stop(where + ": " + util::quoted(*origin.text) + " is not a valid integer value. No bank file was written.");
 }
 
+// A flag is set only by the text "1".
+bool is_one(const ValueOrigin& origin) { return origin.text.value_or("") == "1"; }
 bool is_one(const util::ElementAttributes& element, const char* name) { return element.find(name).value_or("") == "1"; }
 
 // The SNMP object of a node or variable from its attributes (prefix "NS_", "IN_" or "Var_").
@@ -230,53 +230,52 @@ class NetworkCompiler {
     if (!is_one(ve, "Enable")) return;
     CompiledVariable var;
     auto& v = var.rec;
-    // Where a value comes from, for the warnings.
-    auto origin = [&](const char* name) {
-      ValueOrigin o{kFile, name, var_row, var_section};
-      if (const auto text = ve.find(name)) o.text = *text;
-      return o;
-    };
+    // Each attribute with where it comes from, for the warnings; looked up once each, in the order
+    // the program writes them, which is what the look-up is quickest in.
+    auto at = [&](const char* name) { return ValueOrigin{kFile, name, var_row, var_section, ve.find(name)}; };
+    const ValueOrigin type_at = at("Type"), function_at = at("Fun_Field"), dim_at = at("Dim"), unit_at = at("Unit"),
+                      scale_at = at("Scale"), sto_at = at("StoNumber"), tariff_at = at("Tariff"), vife_at = at("VIFE"),
+                      bcd_at = at("BCDtoINT"), swap_at = at("SWAP"), ascii_at = at("VIF_ASCII"),
+                      length_at = at("Length"), tp_at = at("TP_Mod_Regs"), force_at = at("ForceInteger32"),
+                      position_at = at("Position");
     // A number with its default (a warning for a text that is not one) into its field.
-    auto put_attr = [&](const FieldDef& field, const char* name, std::int32_t fallback) {
-      const ValueOrigin o = origin(name);
+    auto put_attr = [&](const FieldDef& field, const ValueOrigin& o, std::int32_t fallback) {
       const std::int32_t value = ctx.number_or(o, fallback);
       ctx.put_number(v, field, value, o);
       return value;
     };
-    const std::int32_t type = strict_attr(ctx, ve, "Type", node_row, var_row);
-    std::int32_t function = strict_attr(ctx, ve, "Fun_Field", node_row, var_row);
-    const std::int32_t dimension = strict_attr(ctx, ve, "Dim", node_row, var_row);
+    const std::int32_t type = strict_value(ctx, type_at, node_row, var_row);
+    std::int32_t function = strict_value(ctx, function_at, node_row, var_row);
+    const std::int32_t dimension = strict_value(ctx, dim_at, node_row, var_row);
     // The list shows minimum before maximum; the code is the other way round.
     if (function == 1 || function == 2) function = 3 - function;
-    ctx.put_number(v, mbus_var::Type_Of_Data, type, origin("Type"));
-    ctx.put_number(v, mbus_var::Function_Field, function, origin("Fun_Field"));
+    ctx.put_number(v, mbus_var::Type_Of_Data, type, type_at);
+    ctx.put_number(v, mbus_var::Function_Field, function, function_at);
     put_number(v, mbus_var::Data_Field, mbus_data_field_code(dimension));
-    put_attr(mbus_var::Unita, "Unit", 0);
-    const auto sto = ve.find("StoNumber");
+    put_attr(mbus_var::Unita, unit_at, 0);
+    const auto& sto = sto_at.text;
     const auto sto_value = sto ? util::parse_int64_text(*sto) : std::nullopt;
     if (sto && !sto_value && !util::trim(*sto).empty())
-      ctx.warn(origin("StoNumber").describe() + " " + util::quoted(*sto) +
-               " is not a number: its default, 0, is used.");
+      ctx.warn(sto_at.describe() + " " + util::quoted(*sto) + " is not a number: its default, 0, is used.");
     put_number(v, mbus_var::Storage_Num, sto_value ? static_cast<std::uint32_t>(*sto_value) : 0);
-    put_attr(mbus_var::Tarif, "Tariff", 0);
-    put_attr(mbus_var::VIFE, "VIFE", 0);
-    var.scale = !snmp && is_one(ve, "Scale");
+    put_attr(mbus_var::Tarif, tariff_at, 0);
+    put_attr(mbus_var::VIFE, vife_at, 0);
+    var.scale = !snmp && is_one(scale_at);
     put_number(v, mbus_var::Scale, var.scale ? 1 : 0);
     std::uint8_t options = 0;
     if (!snmp) {
-      if (is_one(ve, "BCDtoINT")) options |= mbus_var::Opt_BCDtoINT;
-      if (is_one(ve, "SWAP")) options |= mbus_var::Opt_SWAP;
-      if (is_one(ve, "TP_Mod_Regs")) options |= mbus_var::Opt_TP_Mod_Regs;
-      if (is_one(ve, "ForceInteger32")) options |= mbus_var::Opt_ForceInteger32;
+      if (is_one(bcd_at)) options |= mbus_var::Opt_BCDtoINT;
+      if (is_one(swap_at)) options |= mbus_var::Opt_SWAP;
+      if (is_one(tp_at)) options |= mbus_var::Opt_TP_Mod_Regs;
+      if (is_one(force_at)) options |= mbus_var::Opt_ForceInteger32;
     }
     put_number(v, mbus_var::Options, options);
-    const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, "Length", 0) : 0;
+    const std::int32_t length = dimension == 7 ? put_attr(mbus_var::Length, length_at, 0) : 0;
     if (type == 21) {
-      var.vif_ascii = std::string(ve.find("VIF_ASCII").value_or(""));
-      ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)),
-                     origin("VIF_ASCII"));
+      var.vif_ascii = std::string(ascii_at.text.value_or(""));
+      ctx.put_number(v, mbus_var::Len_VIF_ASCII, static_cast<std::int64_t>(text_length(var.vif_ascii)), ascii_at);
     }
-    put_attr(mbus_var::Position, "Position", 1);
+    put_attr(mbus_var::Position, position_at, 1);
 
     // The size of the value in the exchange area.
     if (snmp)

@@ -12,6 +12,13 @@ int hex_digit(char c) {
 }  // namespace
 
 std::optional<std::int32_t> parse_int_text(std::string_view text) {
+  // Most values are a few decimal digits: read those at once. Nine digits cannot overflow.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t plain = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) plain = plain * 10 + (text[k] - '0');
+    if (k == text.size()) return plain;
+  }
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

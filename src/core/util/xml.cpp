@@ -140,10 +140,19 @@ ElementAttributes::ElementAttributes(XmlNode element) : element_(element) {
 
 bool ElementAttributes::add(std::string_view name, std::string_view value) {
   const std::uint32_t key = key_of(name);
-  for (std::size_t i = 0; i < count_; ++i)
-    if (entries_[i].key == key && entries_[i].name == name) return true;
+  const std::uint32_t hash = (key * 0x9E3779B1u) >> 24;  // 0..255
+  std::uint64_t& word = seen_[hash >> 6];
+  const std::uint64_t bit = std::uint64_t{1} << (hash & 63);
+  if (word & bit) {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (entries_[i].key == key && same_tail(entries_[i].name, name)) return true;
+  }
+  word |= bit;
   if (count_ == kCapacity) return false;
-  entries_[count_++] = Entry{name, value, key};
+  Entry& entry = entries_[count_++];
+  entry.name = name;
+  entry.value = value;
+  entry.key = key;
   return true;
 }
 
@@ -156,7 +165,7 @@ std::optional<std::string_view> ElementAttributes::find(std::string_view name) c
   const std::uint32_t key = key_of(name);
   for (std::size_t k = 0; k < count_; ++k) {
     const std::size_t i = next_ + k < count_ ? next_ + k : next_ + k - count_;
-    if (entries_[i].key == key && entries_[i].name == name) {
+    if (entries_[i].key == key && same_tail(entries_[i].name, name)) {
       next_ = i + 1;
       return entries_[i].value;
     }

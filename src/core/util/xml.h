@@ -101,6 +101,7 @@ class ElementAttributes {
     count_ = 0;
     overflow_ = false;
     next_ = 0;
+    seen_ = {};
   }
 
  private:
@@ -112,9 +113,20 @@ class ElementAttributes {
     const auto at = [&](std::size_t i) { return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u; };
     return static_cast<std::uint32_t>(name.size()) << 16 | at(0) << 8 | at(1);
   }
+  // Two names of one key are the same when their lengths (the key holds only the low bits) and the
+  // rest after the first two characters are: short names compared in place, not by a library call.
+  static bool same_tail(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 2; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   static constexpr std::size_t kCapacity = 48;
   XmlNode element_;  // asked directly when it has more attributes than fit
   std::array<Entry, kCapacity> entries_;
+  // One bit per hash of a key gathered: a name is compared with the others only when its bit is
+  // already set, so gathering stays linear in the attributes however many an element has.
+  std::array<std::uint64_t, 4> seen_{};
   std::size_t count_ = 0;
   bool overflow_ = false;
   mutable std::size_t next_ = 0;  // where the next look-up starts

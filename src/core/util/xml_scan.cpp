@@ -14,7 +14,8 @@ enum CharClass : std::uint8_t {
   kBlank = 1,      // separates attributes; allowed around the root
   kNameStart = 2,  // may begin an element or attribute name (ASCII only)
   kNameChar = 4,   // may continue a name
-  kValueStop = 8,  // inside a value: ends the plain form (<, tab, line break) or is a reference (&)
+  kValueStop = 8,  // inside a value: ends the plain form (<, tab, line break, the text's end) or is a
+                   // reference (&)
 };
 
 constexpr std::array<std::uint8_t, 256> make_classes() {
@@ -25,7 +26,7 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
   for (unsigned ch : {'_', ':'}) c[ch] |= kNameStart | kNameChar;
   for (unsigned ch = '0'; ch <= '9'; ++ch) c[ch] |= kNameChar;
   for (unsigned ch : {'-', '.'}) c[ch] |= kNameChar;
-  for (unsigned ch : {'<', '&', '\t', '\r', '\n'}) c[ch] |= kValueStop;
+  for (unsigned ch : {'<', '&', '\t', '\r', '\n', '\0'}) c[ch] |= kValueStop;
   return c;
 }
 constexpr auto kClasses = make_classes();
@@ -68,9 +69,10 @@ class Scanner {
 };
 
 std::optional<std::string_view> Scanner::name() {
-  if (p_ >= t_.size() || !is(t_[p_], kNameStart)) return std::nullopt;
+  if (!is(data_[p_], kNameStart)) return std::nullopt;
   const std::size_t start = p_;
-  while (p_ < t_.size() && is(t_[p_], kNameChar)) ++p_;
+  // The text holds no NUL and the string ends with one, which is no name character.
+  while (is(data_[p_], kNameChar)) ++p_;
   return t_.substr(start, p_ - start);
 }
 
@@ -97,25 +99,26 @@ bool Scanner::value(std::string_view attribute) {
   if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\'')) return false;
   const char quote = t_[p_++];
   const std::size_t start = p_;
-  const std::size_t end = t_.find(quote, start);
-  if (end == std::string_view::npos) return false;
-  p_ = end + 1;
   std::size_t out = start;  // where the next decoded character goes
-  for (std::size_t i = start; i < end; ++i) {
-    const char c = t_[i];
+  // One pass up to the closing quote; the string's closing NUL (none stands inside the text) ends
+  // a value that is never closed.
+  for (char c = data_[p_]; c != quote; c = data_[p_]) {
     if (is(c, kValueStop)) {
       if (c != '&') return false;
+      const std::string_view rest = t_.substr(p_ + 1);
       const Entity* entity = nullptr;
       for (const auto& e : kEntities)
-        if (t_.substr(i + 1, e.name.size()) == e.name) entity = &e;
+        if (rest.starts_with(e.name)) entity = &e;
       if (!entity) return false;
       data_[out++] = entity->value;
-      i += entity->name.size();
+      p_ += 1 + entity->name.size();
       continue;
     }
-    if (out != i) data_[out] = c;
+    if (out != p_) data_[out] = c;
     ++out;
+    ++p_;
   }
+  ++p_;
   data_[out] = '\0';  // the closing quote's place at the latest
   return handler_.attribute(attribute, start, out - start);
 }
