@@ -1,6 +1,5 @@
 #include "core/util/files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,12 +66,13 @@ int write_all(int fd, std::string_view content) {
 }
 #endif
 
-// A temporary name beside `file`: ".NAME.tmp<PID>-<n>". The count starts at a random value, so
-// names planted in advance are unlikely to be met, and a name that is met is skipped.
+// A temporary name beside `file`: ".NAME.tmp<PID>-<n>", n drawn afresh for every name. Names
+// planted in advance, or left behind by a writer that died, are then met only by chance and
+// skipped; counting up from one start, a run of them could use up every attempt.
 fs::path temporary_name(const fs::path& file) {
-  static std::atomic<unsigned> counter{std::random_device{}() & 0xFFFFFu};
-  return file.parent_path() /
-         ("." + file.filename().string() + ".tmp" + std::to_string(GS_GETPID()) + "-" + std::to_string(counter++));
+  thread_local std::mt19937 draw{std::random_device{}()};
+  return file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(GS_GETPID()) + "-" +
+                               std::to_string(draw() & 0xFFFFFu));
 }
 
 // Writes `content` in place into an existing non-regular file (a FIFO, a device): opened for
