@@ -40,6 +40,14 @@ void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWrit
     for (Block* b : {&records.general, &records.second}) put_ip(*b, fields.gateway, {255, 255, 255, 255});
 }
 
+void put_profinet_port(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records,
+                       std::int32_t default_port) {
+  const auto text = pargen.text(key::PROFINET_PORT);
+  std::int32_t port = pargen.number(key::PROFINET_PORT, default_port);
+  if (port == 34962 || port == 34963 || port == 34964 || port == 10000) port = default_port;
+  records.put(ctx, gb::Ethernet_Port, port, pargen_origin(key::PROFINET_PORT, text));
+}
+
 void put_pargen_number(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,
                        params::Key key, std::int32_t fallback) {
   const auto text = pargen.text(key);

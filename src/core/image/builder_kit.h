@@ -57,6 +57,11 @@ void put_address_group(BuildContext& ctx, const ParGenSource& pargen, RecordWrit
                        const params::AddressKeys& group, const AddressDefaults& defaults,
                        const AddressFields& fields = {});
 
+// PROFINET_PORT into the Ethernet port of both records. The ports the PROFINET stack listens on
+// (34962 to 34964) and the service port 10000 belong to the gateway itself: they become the
+// product's `default_port`, as a missing key does.
+void put_profinet_port(BuildContext& ctx, const ParGenSource& pargen, RecordWriter& records, std::int32_t default_port);
+
 // A numeric key of ParGen.xml into a field of `block`: `fallback` when the element is missing or
 // not a number; a value that does not fit the field is a warning.
 void put_pargen_number(BuildContext& ctx, const ParGenSource& pargen, Block& block, const FieldDef& field,

@@ -95,10 +95,7 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   RecordWriter both{im.general, im.second_general};
   put_address_group(ctx, pargen, both, params::address_group::PROFINET,
                     {{192, 168, 0, 5}, {255, 255, 255, 0}, {192, 168, 0, 1}});
-  const auto port_text = pargen.text(key::PROFINET_PORT);
-  std::int32_t port = pargen.number(key::PROFINET_PORT, 10002);
-  if (port == 34962 || port == 34963 || port == 34964 || port == 10000) port = 10002;
-  both.put(ctx, gb::Ethernet_Port, port, pargen_origin(key::PROFINET_PORT, port_text));
+  put_profinet_port(ctx, pargen, both, 10002);
 
   const auto name_text = pargen.text(key::PROFINET_NAME_STA);
   const std::string name = name_text.value_or("devicename1");
