@@ -5,41 +5,8 @@
 set -u
 cli=$1 gateway=$2 fixtures=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
-fail=0
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
-
-start_gateway() {  # NAME [OPTIONS...]: starts a gateway, sets PORT
-  local name=$1
-  shift
-  "$gateway" --port 0 --port-file "$work/$name.port" --log "$work/$name.log" "$@" >"$work/$name.out" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -s "$work/$name.port" ]] && break; sleep 0.05; done
-  PORT=$(cat "$work/$name.port")
-  touch "$work/$name.log"
-}
-
-run() {  # EXPECTED_STATUS ARGS...: runs the command, keeps OUT and ERR
-  local expected=$1
-  shift
-  "$cli" diag "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  OUT=$(cat "$work/out")
-  ERR=$(cat "$work/err")
-  if [[ $status != "$expected" ]]; then
-    echo "diag $*: exit $status, expected $expected"
-    echo "stdout: $OUT"
-    echo "stderr: $ERR"
-    fail=1
-  fi
-}
-
-expect_eq() {  # WHAT GOT EXPECTED
-  if [[ "$2" != "$3" ]]; then
-    printf '%s:\n got: %q\nwant: %q\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+command=diag server=$gateway
+source "$(dirname "$0")/gateway_cli.sh"
 
 last_request() {  # the gateway's last logged request, once it has been logged
   for _ in $(seq 100); do [[ $(wc -l <"$work/main.log") -gt $1 ]] && break; sleep 0.02; done

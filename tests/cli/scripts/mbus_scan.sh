@@ -6,40 +6,8 @@
 set -u
 cli=$1 sim=$2 meters=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
-fail=0
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
-
-start_gateway() {  # NAME [OPTIONS...]: starts a simulated gateway, sets PORT
-  local name=$1
-  shift
-  "$sim" --port 0 --port-file "$work/$name.port" "$@" >"$work/$name.out" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -s "$work/$name.port" ]] && break; sleep 0.05; done
-  PORT=$(cat "$work/$name.port")
-}
-
-run() {  # EXPECTED_STATUS ARGS...: runs the command, keeps OUT and ERR
-  local expected=$1
-  shift
-  "$cli" scan "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  OUT=$(cat "$work/out")
-  ERR=$(cat "$work/err")
-  if [[ $status != "$expected" ]]; then
-    echo "scan $*: exit $status, expected $expected"
-    echo "stdout: $OUT"
-    echo "stderr: $ERR"
-    fail=1
-  fi
-}
-
-expect_eq() {  # WHAT GOT EXPECTED
-  if [[ "$2" != "$3" ]]; then
-    printf '%s:\n got: %q\nwant: %q\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+command=scan server=$sim
+source "$(dirname "$0")/gateway_cli.sh"
 
 json_field() {  # JSON PYTHON-EXPRESSION over the parsed array `m`
   python3 -c "import json,sys; m=json.load(sys.stdin); print($2)" <<<"$1"
@@ -102,7 +70,7 @@ run 1 --gateway 127.0.0.1 --port "$PORT" --baud 38400 --stop-after 0
 [[ "$ERR" == *"analyzer mode"* ]] || { echo "analyzer mode left on not reported: $ERR"; fail=1; }
 
 # Usage errors: exit 2 and not one datagram sent (the listening gateway sees nothing).
-start_gateway quiet --meter "0=$meters/emh_diz.hex" --log "$work/quiet.log"
+start_gateway quiet --meter "0=$meters/emh_diz.hex"
 for bad in "--port $PORT" "--gateway 127.0.0.1 --port $PORT --baud 1234" \
   "--gateway 127.0.0.1 --port $PORT --parity mark" "--gateway 127.0.0.1 --port $PORT --cut-after -1" \
   "--gateway 127.0.0.1 --port $PORT --fix-c-field 2" "--gateway 127.0.0.1 --port $PORT --secondary --stop-after 3" \
