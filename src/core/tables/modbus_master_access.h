@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "core/tables/modbus_poll_rules.h"
 #include "core/tables/table_model.h"
 #include "core/tables/table_schema.h"
 
@@ -52,16 +53,6 @@ enum ModbusWriteColumn {
 };
 
 const TableSchema& modbus_master_access_schema();
-
-// The object types of the Type lists.
-inline constexpr std::string_view kCoilStatus = "Coil Status";
-inline constexpr std::string_view kInputStatus = "Input Status";
-inline constexpr std::string_view kHoldingRegister = "Holding Register";
-inline constexpr std::string_view kInputRegister = "Input Register";
-
-// A bit type: the Type, trimmed and compared without regard to letter case, is "Coil Status" or,
-// on the read page only, "Input Status". Every other Type is a register type.
-bool modbus_bit_type(std::string_view type, bool read_page);
 
 // Whether the product's file carries Format_SNMP (18, 30, 1018), and whether the editor shows and
 // checks it (those products with the fixed map, map type other than 1).
