@@ -4,6 +4,7 @@
 // Modbus TCP servers.
 #include <QTabWidget>
 #include <filesystem>
+#include <map>
 
 #include "core/project/app_state.h"
 #include "core/tables/modbus_master_access.h"
@@ -57,104 +58,67 @@ const Poll kWrites[] = {
     {"0", kHoldingRegister, "100", "1", "60000", "0", 10, 0, false, "Int 2 bytes", "Broadcast: station clock"},
 };
 
+// Fills row `r` of `section` with the poll, each column by its attribute, so that one list of
+// cells serves both tables; `slave` gives the cells that name the device (its address on the RTU
+// line, or its server, port and unit over TCP).
+void put_poll(TableModel& model, int section, int r, const Poll& p,
+              const std::map<std::string_view, std::string>& slave) {
+  const bool on_change = std::string_view(p.poll_time) == "0";
+  const std::map<std::string_view, std::string> poll{{"Type", std::string(p.type)},
+                                                     {"Address", p.address},
+                                                     {"NPoint", p.npoint},
+                                                     {"PollTime", p.poll_time},
+                                                     {"OnChange", on_change ? "Y" : "N"},
+                                                     {"MaxError", p.max_error},
+                                                     {"Position", std::to_string(p.position)},
+                                                     {"Bit", std::to_string(p.bit)},
+                                                     {"Swap", p.swap ? "Y" : "N"},
+                                                     {"Swap_Word", "N"},
+                                                     {"Format_SNMP", p.format},
+                                                     {"Force_F16", "N"},
+                                                     {"Mnemonic", p.mnemonic}};
+  const auto& columns = model.schema().sections[static_cast<std::size_t>(section)].columns;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const auto& cells = slave.contains(columns[c].attribute) ? slave : poll;
+    model.set_cell(section, r, static_cast<int>(c) + 1, cells.at(columns[c].attribute));
+  }
+}
+
+// Product 18 or 19 with the fixed map, so that the Format SNMP columns are seen.
+TableModel demo_model(const project::AppState& state, const TableSchema& schema, int snmp_product) {
+  if (state.device_type() == snmp_product && !std::filesystem::exists(state.files.File_ParGen))
+    util::write_file_atomic(state.files.File_ParGen, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+  return TableModel(schema, read_table_env(state.device_type(), state.files.File_ParGen));
+}
+
 void write_demo_access(const project::AppState& state) {
   const auto& file = state.files.File_ModbusM_SetAccess;
   if (file.empty()) return;
-  // Product 18 with the fixed map, so that its Format SNMP columns are seen.
-  if (state.device_type() == 18 && !std::filesystem::exists(state.files.File_ParGen))
-    util::write_file_atomic(state.files.File_ParGen, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
-  TableModel model(modbus_master_access_schema(), read_table_env(state.device_type(), state.files.File_ParGen));
+  auto model = demo_model(state, modbus_master_access_schema(), 18);
   int r = 1;
-  for (const auto& p : kReads) {
-    const std::string cells[] = {p.slave,
-                                 std::string(p.type),
-                                 p.address,
-                                 p.npoint,
-                                 p.poll_time,
-                                 p.max_error,
-                                 std::to_string(p.position),
-                                 std::to_string(p.bit),
-                                 p.swap ? "Y" : "N",
-                                 "N",
-                                 p.format,
-                                 p.mnemonic};
-    for (int c = 1; c <= kMRMnemonic; ++c) model.set_cell(kModbusRead, r, c, cells[c - 1]);
-    ++r;
-  }
+  for (const auto& p : kReads) put_poll(model, kModbusRead, r++, p, {{"Slave_ID", p.slave}});
   r = 1;
-  for (const auto& p : kWrites) {
-    const bool on_change = std::string_view(p.poll_time) == "0";
-    const std::string cells[] = {p.slave,
-                                 std::string(p.type),
-                                 p.address,
-                                 p.npoint,
-                                 p.poll_time,
-                                 on_change ? "Y" : "N",
-                                 p.max_error,
-                                 std::to_string(p.position),
-                                 std::to_string(p.bit),
-                                 p.swap ? "Y" : "N",
-                                 "N",
-                                 p.format,
-                                 "N",
-                                 p.mnemonic};
-    for (int c = 1; c <= kMWMnemonic; ++c) model.set_cell(kModbusWrite, r, c, cells[c - 1]);
-    ++r;
-  }
+  for (const auto& p : kWrites) put_poll(model, kModbusWrite, r++, p, {{"Slave_ID", p.slave}});
   save_table(model, file);
 }
 
-// The server of a device of the station on the Modbus TCP network.
-std::string server_of(const char* slave) {
-  return "192.168.10." + std::to_string(20 + util::parse_int_text(slave).value_or(0));
+// The device of the station on the Modbus TCP network: its server, the Modbus TCP port and unit 1.
+std::map<std::string_view, std::string> server_of(const char* slave) {
+  return {{"IP_Address", "192.168.10." + std::to_string(20 + util::parse_int_text(slave).value_or(0))},
+          {"Port", "502"},
+          {"Slave_ID", "1"}};
 }
 
 void write_demo_tcp_access(const project::AppState& state) {
   const auto& file = state.files.File_ModbusTCPM_SetAccess;
   if (file.empty()) return;
-  if (state.device_type() == 19 && !std::filesystem::exists(state.files.File_ParGen))
-    util::write_file_atomic(state.files.File_ParGen, "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
-  TableModel model(modbus_tcp_master_access_schema(), read_table_env(state.device_type(), state.files.File_ParGen));
+  auto model = demo_model(state, modbus_tcp_master_access_schema(), 19);
   int r = 1;
-  for (const auto& p : kReads) {
-    const std::string cells[] = {server_of(p.slave),
-                                 "502",
-                                 "1",
-                                 std::string(p.type),
-                                 p.address,
-                                 p.npoint,
-                                 p.poll_time,
-                                 p.max_error,
-                                 std::to_string(p.position),
-                                 std::to_string(p.bit),
-                                 p.swap ? "Y" : "N",
-                                 "N",
-                                 p.format,
-                                 p.mnemonic};
-    for (int c = 1; c <= kTRMnemonic; ++c) model.set_cell(kModbusRead, r, c, cells[c - 1]);
-    ++r;
-  }
+  for (const auto& p : kReads) put_poll(model, kModbusRead, r++, p, server_of(p.slave));
   r = 1;
   for (const auto& p : kWrites) {
     if (std::string_view(p.slave) == "0") continue;  // no broadcast over TCP
-    const bool on_change = std::string_view(p.poll_time) == "0";
-    const std::string cells[] = {server_of(p.slave),
-                                 "502",
-                                 "1",
-                                 std::string(p.type),
-                                 p.address,
-                                 p.npoint,
-                                 p.poll_time,
-                                 on_change ? "Y" : "N",
-                                 p.max_error,
-                                 std::to_string(p.position),
-                                 std::to_string(p.bit),
-                                 p.swap ? "Y" : "N",
-                                 "N",
-                                 p.format,
-                                 p.mnemonic};
-    for (int c = 1; c <= kTWMnemonic; ++c) model.set_cell(kModbusWrite, r, c, cells[c - 1]);
-    ++r;
+    put_poll(model, kModbusWrite, r++, p, server_of(p.slave));
   }
   save_table(model, file);
 }
