@@ -40,7 +40,7 @@ TEST(ImageCanFamily, EmptyProduct34Project) {
   ASSERT_TRUE(out.built()) << out.error.text;
   // The gateway would get the address 0.0.0.0: said once, as the only warning.
   ASSERT_EQ(out.warnings.size(), 1u);
-  EXPECT_EQ(out.warnings[0].text, missing_pargen_warning());
+  EXPECT_EQ(out.warnings[0].text, missing_pargen_warning("0.0.0.0"));
   const auto b1 = p.bank(BufferId::A);
   ASSERT_EQ(b1.size(), 26624u);
   EXPECT_EQ(p.bank(BufferId::B).size(), 0u);

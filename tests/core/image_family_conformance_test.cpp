@@ -13,6 +13,9 @@
 #include "core/image/bank_writer.h"
 #include "core/image/families.h"
 #include "core/image/general_block.h"
+#include "core/image/layout.h"
+#include "core/image/pargen_source.h"
+#include "core/util/ip_address.h"
 #include "image_support.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +43,12 @@ void check_product(const gs::app::CatalogEntry& product, const Project& project)
   ASSERT_TRUE(family.sections) << family.name << " lists no bank";
   const auto out = p.build(dt);
   ASSERT_EQ(out.status, BuildOutcome::Status::Built) << out.error.text;
+  // Without ParGen.xml the build warns, naming the address the gateway then gets.
+  const gs::Message* no_pargen = nullptr;
+  for (const auto& w : out.warnings)
+    if (gs::image::is_missing_pargen_warning(w.text)) no_pargen = &w;
+  EXPECT_EQ(no_pargen != nullptr, !project.with_example_files);
+  bool address_checked = false;
 
   const auto written = gs::image::Write_Bank_Files(*p.image, dt, p.dir / "bin");
   ASSERT_TRUE(written.ok) << written.error.text;
@@ -63,6 +72,12 @@ void check_product(const gs::app::CatalogEntry& product, const Project& project)
         continue;
       ASSERT_GE(data.size(), section.offset + gs::image::General_Block_Size);
       const auto block = data.subspan(section.offset, gs::image::General_Block_Size);
+      if (no_pargen && !address_checked) {
+        const auto address = gs::util::format_ip(gs::image::get_ip(block, gs::image::gb::IP_Address));
+        EXPECT_NE(no_pargen->text.find("IP address " + address + ","), std::string::npos)
+            << no_pargen->text << " (the bank holds " << address << ")";
+        address_checked = true;
+      }
       EXPECT_EQ(gs::test::u32_at(block, gs::image::Block_Checksum_Offset), gs::image::Block_Checksum(block));
       // A command-line updater is not told the port; the others knock where the gateway listens.
       if (section.kind == SectionKind::GeneralBlock ||

@@ -41,7 +41,8 @@ class ParGenSource {
 // The origin of a ParGen.xml key for the messages; `text` must outlive it.
 ValueOrigin pargen_origin(params::Key key, const std::optional<std::string>& text, bool secret = false);
 
-// The warning of a build without ParGen.xml.
-std::string missing_pargen_warning();
+// The warning of a build without ParGen.xml, naming the IP address the gateway gets instead.
+std::string missing_pargen_warning(std::string_view address);
+bool is_missing_pargen_warning(std::string_view text);
 
 }  // namespace gs::image

@@ -23,12 +23,11 @@ image::ParameterImage& parameter_image() {
 }  // namespace
 
 Message build_warnings_question(const std::vector<Message>& warnings) {
-  const std::string no_pargen = image::missing_pargen_warning();
   std::string lead, list;
   std::size_t listed = 0, more = 0;
   constexpr std::size_t kShown = 12;  // a box stays readable; the rest is counted
   for (const auto& w : warnings) {
-    if (w.text == no_pargen) {
+    if (image::is_missing_pargen_warning(w.text)) {
       lead = w.text + "\n\n";
     } else if (listed < kShown) {
       list += "\n- " + w.text;
