@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mbus/network.h"
+#include "core/mbus/scan_engine.h"
 #include "core/mbus/scan_export.h"
 #include "core/util/xml.h"
 #include "test_support.h"
@@ -189,6 +190,24 @@ TEST(MbusScanExport, NetworkModelReadsBackTheTypedTelegramCount) {
     EXPECT_EQ(load.network.Nodi_List[0].Cut_After + 1, std::max(typed, 1));
     EXPECT_EQ(load.network.Nodi_List[0].Node_ID_Secondary, 12345678);
   }
+}
+
+// The scan window takes the gateway's address from ParGen.xml: the PROFINET keys on the M-Bus
+// products, the plain IP keys on the others; what is missing stays unset.
+TEST(MbusScanExport, GatewayAddressFromParGen) {
+  test::TempDir dir;
+  const auto pargen = dir / "ParGen.xml";
+  test::write_bytes(
+      pargen,
+      "<Par_Gen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>0</PROFINET_IP2><PROFINET_IP3>3</PROFINET_IP3>"
+      "<PROFINET_IP4>7</PROFINET_IP4><IP_1>192</IP_1><IP_2>168</IP_2><IP_4>9</IP_4></Par_Gen>");
+  using Octets = std::array<std::optional<std::string>, 4>;
+  for (const int code : {11, 20})
+    EXPECT_EQ(gateway_address_in_pargen(pargen, code), (Octets{"10", "0", "3", "7"})) << code;
+  EXPECT_EQ(gateway_address_in_pargen(pargen, 0), (Octets{"192", "168", std::nullopt, "9"}));
+  EXPECT_EQ(gateway_address_in_pargen(dir / "missing.xml", 11), Octets{});
+  test::write_bytes(pargen, "<Par_Gen><PROFINET_IP1>10");
+  EXPECT_EQ(gateway_address_in_pargen(pargen, 11), Octets{});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/util/xml.h"
+
 namespace gs::mbus {
 
 using asio::ip::udp;
@@ -532,6 +534,19 @@ std::optional<ScanOutcome> TMBusScanDecode::run(const ScanSettings& settings, co
   ScanOutcome outcome = s.outcome;
   if (s.Enable_Send_In_Last_Step) s.notify(3, 0, 0, s.Type_To_Send_In_Last_Step);
   return outcome;
+}
+
+std::array<std::optional<std::string>, 4> gateway_address_in_pargen(const std::filesystem::path& pargen,
+                                                                    int xml_code_dev) {
+  std::array<std::optional<std::string>, 4> octets;
+  util::XmlDocument doc;
+  if (!doc.load_file(pargen).ok()) return octets;
+  const bool profinet_keys = xml_code_dev == 11 || xml_code_dev == 20;
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = (profinet_keys ? "PROFINET_IP" : "IP_") + std::to_string(i + 1);
+    octets[static_cast<std::size_t>(i)] = util::child_text(doc.root(), name.c_str());
+  }
+  return octets;
 }
 
 }  // namespace gs::mbus

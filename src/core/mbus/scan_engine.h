@@ -8,9 +8,11 @@
 // gateway's answer times and nothing more. Answers are taken only from the gateway's address and
 // port; a datagram that was already waiting when a request went out is dropped, and only the
 // first answer to a request is used.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -161,5 +163,11 @@ class TMBusScanDecode {
 // `finish_secondary` are the texts of the secondary scan's start and end.
 std::optional<std::string> scan_report_line(int event, std::uint32_t value, int flag, int kind,
                                             std::string_view start_secondary, std::string_view finish_secondary);
+
+// The gateway's address as the project's ParGen.xml holds it, octet by octet: the texts of
+// PROFINET_IP1..PROFINET_IP4 when `xml_code_dev` is 11 or 20 (the M-Bus products), of IP_1..IP_4
+// otherwise. A missing element gives nothing for its octet; a file that cannot be read, nothing at all.
+std::array<std::optional<std::string>, 4> gateway_address_in_pargen(const std::filesystem::path& pargen,
+                                                                    int xml_code_dev);
 
 }  // namespace gs::mbus

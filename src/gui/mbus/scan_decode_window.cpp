@@ -21,7 +21,6 @@
 
 #include "core/mbus/scan_export.h"
 #include "core/util/strings.h"
-#include "core/util/xml.h"
 #include "gui/app/message_choice.h"
 #include "gui/app/message_helper.h"
 
@@ -260,15 +259,10 @@ void TFScanDecode::showEvent(QShowEvent* event) {
 }
 
 void TFScanDecode::read_gateway_address() {
-  util::XmlDocument doc;
-  if (!doc.load_file(state().files.File_ParGen).ok()) return;
-  const bool profinet_keys = XML_Code_Dev == 11 || XML_Code_Dev == 20;
-  const char* const keys[4][2] = {
-      {"IP_1", "PROFINET_IP1"}, {"IP_2", "PROFINET_IP2"}, {"IP_3", "PROFINET_IP3"}, {"IP_4", "PROFINET_IP4"}};
+  const auto octets = mbus::gateway_address_in_pargen(state().files.File_ParGen, XML_Code_Dev);
   QLineEdit* fields[4] = {E_IP1, E_IP2, E_IP3, E_IP4};
-  for (int i = 0; i < 4; ++i)
-    if (const auto text = util::child_text(doc.root(), keys[i][profinet_keys ? 1 : 0]))
-      fields[i]->setText(to_qstring(*text));
+  for (std::size_t i = 0; i < 4; ++i)
+    if (octets[i]) fields[i]->setText(to_qstring(*octets[i]));
 }
 
 void TFScanDecode::Start_Scan() {
