@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <atomic>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -117,6 +118,9 @@ struct GatewaySimulator::Impl {
   udp::endpoint client;
   std::vector<LineMeter> line;
   std::thread thread;
+  std::thread flood_thread;
+  std::atomic<bool> stopping{false};
+  std::atomic<long> flood_datagrams{0};
 
   mutable std::mutex mutex;  // guards the fields below, read by the test thread
   std::vector<SimFrame> requests;
@@ -149,13 +153,35 @@ struct GatewaySimulator::Impl {
     return std::chrono::milliseconds(static_cast<long long>(bytes) * 11 * 1000 / baud);
   }
 
+  // Sends to `to` from a port of its own, as fast as the socket takes it, until `flood_for` passed.
+  void start_flood(udp::endpoint to) {
+    const auto local = udp::endpoint(socket.local_endpoint().address(), 0);
+    flood_thread = std::thread([this, to, local] {
+      asio::io_context flood_io;
+      udp::socket flooder(flood_io);
+      asio::error_code ec;
+      flooder.open(udp::v4(), ec);
+      if (!ec) flooder.bind(local, ec);
+      if (ec) return;
+      const SimFrame junk = text("NO_SLAVE\n\r");
+      const auto end = std::chrono::steady_clock::now() + config.flood_for;
+      while (!stopping && std::chrono::steady_clock::now() < end) {
+        flooder.send_to(asio::buffer(junk), to, 0, ec);
+        if (!ec) ++flood_datagrams;
+      }
+    });
+  }
+
   void handle(SimFrame request, udp::endpoint from) {
     bool in_mode;
+    std::size_t received;
     {
       std::lock_guard lock(mutex);
       requests.push_back(request);
       in_mode = analyzer;
+      received = requests.size();
     }
+    if (config.flood_for.count() > 0 && received == static_cast<std::size_t>(config.flood_after)) start_flood(from);
     if (config.refusal == SimRefusal::Silent) return;
     const auto delay = config.answer_delay;
     if (is(request, kEnable)) {
@@ -280,8 +306,10 @@ GatewaySimulator::GatewaySimulator(SimConfig config, const std::string& address,
 }
 
 GatewaySimulator::~GatewaySimulator() {
+  impl_->stopping = true;
   impl_->io.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  if (impl_->flood_thread.joinable()) impl_->flood_thread.join();
 }
 
 std::uint16_t GatewaySimulator::port() const { return impl_->socket.local_endpoint().port(); }
@@ -300,6 +328,8 @@ std::uint32_t GatewaySimulator::baudrate() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->baud;
 }
+
+long GatewaySimulator::flooded() const { return impl_->flood_datagrams.load(); }
 
 int GatewaySimulator::parity_code() const {
   std::lock_guard lock(impl_->mutex);

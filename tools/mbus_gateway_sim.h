@@ -46,6 +46,11 @@ struct SimConfig {
   std::string stray_from;
   // After each meter answer a second, different datagram follows from the gateway itself.
   bool late_duplicate = false;
+  // A hostile peer: when the gateway has received its `flood_after`-th datagram, a socket on
+  // another port of the gateway's address sends "NO_SLAVE" CR LF to the port that datagram came
+  // from, without pause, for `flood_for` (0: no flood).
+  int flood_after = 1;
+  std::chrono::milliseconds flood_for{0};
 };
 
 // The recorded telegram with its identification number replaced (checksum recomputed).
@@ -69,6 +74,8 @@ class GatewaySimulator {
   bool in_analyzer_mode() const;
   std::uint32_t baudrate() const;
   int parity_code() const;  // as sent: 0 none, 2 even, 1 odd
+  // Datagrams the flooding peer sent (0 before the flood).
+  long flooded() const;
 
  private:
   struct Impl;

@@ -23,6 +23,7 @@ const char* const kUsage =
     "                        --meter A[/IDENT]=FILE[,FILE...] [--meter ...] [--endless-meter A[/IDENT]=FILE]\n"
     "                        [--silent-line] [--delay MS] [--line-time]\n"
     "                        [--refuse analyzer|serial|leave|silent] [--stray-from ADDRESS] [--late-duplicate]\n"
+    "                        [--flood-ms MS [--flood-after N]]\n"
     "  --listen        loopback address to serve on (default 127.0.0.1)\n"
     "  --port          UDP port (default 10000; 0 lets the system pick one, see --port-file)\n"
     "  --meter         a meter at primary address A (0..250) answering the telegrams of the files\n"
@@ -34,6 +35,8 @@ const char* const kUsage =
     "  --refuse        refuse analyzer mode, the serial set-up, leaving analyzer mode, or everything\n"
     "  --stray-from    before every answer a forged meter answer comes from this address\n"
     "  --late-duplicate  after every meter answer a second, different one follows\n"
+    "  --flood-ms      on the N-th datagram received (--flood-after, default 1) a peer on another port\n"
+    "                  floods the port it came from with datagrams, without pause, for MS milliseconds\n"
     "  --log           append every datagram received as one line of hexadecimal bytes\n"
     "It serves until interrupted (Ctrl+C or SIGTERM).\n";
 
@@ -149,6 +152,13 @@ int main(int argc, char** argv) {
         config.refusal = SimRefusal::Silent;
       else
         return usage("--refuse takes analyzer, serial, leave or silent");
+    } else if (arg == "--flood-ms" || arg == "--flood-after") {
+      const auto n = gs::util::parse_decimal(value);
+      if (!n || *n < 1 || *n > 600000) return usage(arg + " takes 1 to 600000");
+      if (arg == "--flood-ms")
+        config.flood_for = std::chrono::milliseconds(*n);
+      else
+        config.flood_after = static_cast<int>(*n);
     } else if (arg == "--stray-from") {
       config.stray_from = value;
     } else {

@@ -153,7 +153,7 @@ std::optional<std::int64_t> option_number(const DiagCommandLine& line, const std
 }
 
 void print_answer(DiagCode code, const update::DiagBytes& answer, const std::vector<std::string>& descriptions,
-                  const app::LangTable& texts, bool json, std::ostream& out) {
+                  const app::LangTable& texts, bool json, std::ostream& out, std::ostream& err) {
   auto description = [&descriptions](std::size_t row) {
     return row < descriptions.size() ? descriptions[row] : std::string();
   };
@@ -172,13 +172,12 @@ void print_answer(DiagCode code, const update::DiagBytes& answer, const std::vec
     out << text << "}\n";
     return;
   }
-  // One row per poll: its number, the value and the description.
-  std::vector<std::string> values;
-  if (code == DiagCode::ReadStatus) {
-    for (bool disabled : update::diag_poll_disabled(answer)) values.emplace_back(update::diag_status_word(disabled));
-  } else {
-    for (auto count : update::diag_error_counters(answer)) values.push_back(std::to_string(count));
-  }
+  // One row per poll of the gateway: its number, the value and the description.
+  const auto polls = update::diag_poll_values(code, answer);
+  const std::vector<std::string>& values = polls.values;
+  if (polls.answer_longer())
+    err << "gatesmith-cli diag: the answer was longer than the gateway's " << update::kDiagPollRows
+        << " polls (it spoke of " << polls.polls_in_answer << "); only polls 1 to " << values.size() << " are shown\n";
   if (!json) {
     for (std::size_t i = 0; i < values.size(); ++i) out << i + 1 << '\t' << values[i] << '\t' << description(i) << '\n';
     return;
@@ -198,7 +197,10 @@ void print_answer(DiagCode code, const update::DiagBytes& answer, const std::vec
     util::append_json_string(text, description(i));
     text += "}";
   }
-  out << text << "]}\n";
+  text += "]";
+  // A longer answer says how many polls it spoke of, as the message on standard error does.
+  if (polls.answer_longer()) text += ", \"polls_in_answer\": " + std::to_string(polls.polls_in_answer);
+  out << text << "}\n";
 }
 
 int run_diag(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -264,7 +266,7 @@ int run_diag(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const auto descriptions = request->answer == DiagCode::ReadTransparent
                                 ? std::vector<std::string>{}
                                 : update::diag_poll_descriptions(files.File_ModbusM_SetAccess, texts);
-  print_answer(*request->answer, *answer, descriptions, texts, line->json, out);
+  print_answer(*request->answer, *answer, descriptions, texts, line->json, out, err);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -404,19 +405,22 @@ TEST(MbusScanSecondary, StopEndsWithoutTheEndReport) {
 // ----- the gateway ------------------------------------------------------------------------------
 
 TEST(MbusScanGateway, RefusalsAndSilence) {
+  // Leaving analyzer mode is asked for in every case, but only a gateway that entered it and
+  // never confirmed leaving counts as left in it.
   struct Case {
     const char* what;
     SimRefusal refusal;
     ScanResult result;
+    bool entered;
     bool left_on;
     int disable_attempts;
     bool mbus_requests;
   };
   const Case cases[] = {
-      {"refuses analyzer mode", SimRefusal::AnalyzerMode, ScanResult::GatewayFailed, true, 3, false},
-      {"refuses the serial set-up", SimRefusal::SerialSetup, ScanResult::GatewayFailed, false, 1, false},
-      {"does not answer", SimRefusal::Silent, ScanResult::GatewayFailed, true, 3, false},
-      {"stays in analyzer mode", SimRefusal::LeaveAnalyzer, ScanResult::Completed, true, 3, true},
+      {"refuses analyzer mode", SimRefusal::AnalyzerMode, ScanResult::GatewayFailed, false, false, 3, false},
+      {"refuses the serial set-up", SimRefusal::SerialSetup, ScanResult::GatewayFailed, true, false, 1, false},
+      {"does not answer", SimRefusal::Silent, ScanResult::GatewayFailed, false, false, 3, false},
+      {"stays in analyzer mode", SimRefusal::LeaveAnalyzer, ScanResult::Completed, true, true, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -429,6 +433,7 @@ TEST(MbusScanGateway, RefusalsAndSilence) {
     });
     ASSERT_TRUE(run.outcome);
     EXPECT_EQ(run.outcome->FResult, c.result);
+    EXPECT_EQ(run.outcome->analyzer_entered, c.entered);
     EXPECT_EQ(run.outcome->analyzer_left_on, c.left_on);
     EXPECT_EQ(count_text(sim, kDisableAnalyzer), c.disable_attempts);
     EXPECT_EQ(!requests_to(sim, 0).empty(), c.mbus_requests);
@@ -436,6 +441,52 @@ TEST(MbusScanGateway, RefusalsAndSilence) {
       EXPECT_TRUE(run.meters.empty());
       EXPECT_TRUE(run.reports.empty());  // no start and no end report
       EXPECT_FALSE(run.outcome->failure.empty());
+    }
+  }
+}
+
+TEST(MbusScanGateway, AFloodFromAnotherPortEndsEveryWaitAtItsDeadline) {
+  // Addresses without a meter get no answer (silent line), so their waits run to the deadline
+  // while a peer floods the engine's port. Primary: the flood starts at the REQ_UD2 to address 2
+  // (datagram 6) and outlasts the rest of the scan. Secondary: it starts at the first selection
+  // and covers the prefixes 0 to 3 that select nothing.
+  struct Case {
+    const char* what;
+    TScanType type;
+    int flood_after;
+    std::chrono::milliseconds flood_for;
+  };
+  const Case cases[] = {{"primary", TScanType::saPrimaryAddress, 6, 2500ms},
+                        {"secondary", TScanType::saSecondaryAddress, 4, 800ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimConfig config;
+    config.meters = {meter(1, {"abb_f95"}, 51234567)};
+    config.no_slave_text = false;
+    config.flood_after = c.flood_after;
+    config.flood_for = c.flood_for;
+    GatewaySimulator sim(config);
+    TMBusScanDecode engine;
+    auto running = std::async(std::launch::async, [&] {
+      return scan(engine, fast_settings(sim.port(), c.type), [](TMBusScanDecode& e, const Report& r) {
+        if (r.event == 2 && (r.kind == 2 || r.value == 3)) e.Stop_Scan();
+      });
+    });
+    const bool returned = running.wait_for(30s) == std::future_status::ready;
+    if (!returned) engine.Abort_Scan();  // let the scan end so that the test does
+    EXPECT_TRUE(returned) << "the scan did not end while the flood went on";
+    const ScanRun run = running.get();
+    ASSERT_TRUE(run.outcome);
+    EXPECT_GT(sim.flooded(), 0);
+    EXPECT_GT(run.outcome->foreign_datagrams_dropped, 0);
+    // It still asked the gateway to leave analyzer mode, and the gateway did.
+    EXPECT_GE(count_text(sim, kDisableAnalyzer), 1);
+    EXPECT_FALSE(sim.in_analyzer_mode());
+    EXPECT_EQ(run.outcome->FResult, ScanResult::Completed);
+    ASSERT_EQ(run.meters.size(), 1u);  // found outside the flood
+    if (c.type == TScanType::saPrimaryAddress) {
+      EXPECT_EQ(std::count_if(run.reports.begin(), run.reports.end(), [](const Report& r) { return r.event == 2; }),
+                4);  // addresses 0 to 3, each once
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -364,6 +365,53 @@ TEST(DiagSocketLoopback, IgnoredDatagramsDoNotExtendTheWait) {
   flood.join();
   EXPECT_FALSE(result.answer);
   EXPECT_LT(waited, milliseconds(2000));  // the flood lasts 3 s
+}
+
+// A hostile peer: sends datagrams to `port` on loopback from a port of its own, without pause,
+// until `length` has passed.
+class Flood {
+ public:
+  Flood(std::uint16_t port, milliseconds length) {
+    thread_ = std::thread([this, port, length] {
+      std::string error;
+      auto socket = DiagSocket::open(0, error);
+      const auto end = std::chrono::steady_clock::now() + length;
+      while (socket && !stop_ && std::chrono::steady_clock::now() < end)
+        if (socket->send("127.0.0.1", port, bytes({0xB2, 0, 0, 0, 0}), error)) ++sent_;
+    });
+  }
+  ~Flood() {
+    stop_ = true;
+    thread_.join();
+  }
+  long sent() const { return sent_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<long> sent_{0};
+  std::thread thread_;
+};
+
+TEST(DiagSocketLoopback, AFloodAcrossTheDeadlineEndsInNoAnswer) {
+  auto silent = open_socket();  // the gateway asked: it takes the request and never answers
+  auto socket = open_socket();
+  ASSERT_TRUE(silent && socket);
+  for (const milliseconds timeout : {milliseconds(100), milliseconds(400)}) {
+    SCOPED_TRACE(timeout.count());
+    Flood flood(socket->local_port(), milliseconds(2500));  // far past the deadline
+    while (flood.sent() == 0) std::this_thread::sleep_for(milliseconds(1));
+    auto waiting = std::async(std::launch::async, [&] {
+      return ask(*socket, silent->local_port(), bytes({0xB0}), DiagCode::ReadStatus, timeout);
+    });
+    const bool returned = waiting.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!returned) {  // let the wait end so that the test does: the answer it waits for
+      std::string error;
+      silent->send("127.0.0.1", socket->local_port(), bytes({0xB0, 0x00}), error);
+    }
+    EXPECT_TRUE(returned) << "the wait did not end while the flood went on";
+    EXPECT_FALSE(waiting.get().answer);
+    silent->take_pending();
+  }
 }
 
 TEST(DiagSocketLoopback, BusyPortAndUnknownHostAreReported) {

@@ -1,7 +1,7 @@
 // The Scan & Decode window driven against the simulated gateway on loopback: the gateway's
 // address from ParGen.xml, a primary scan with its report lines and tree, Save Conf. with a record
-// unticked (replace, then add with message 1237), Start during a scan, Abort, and a gateway that
-// refuses analyzer mode.
+// unticked (replace, then add with message 1237), Start during a scan, Abort, gateways that refuse
+// analyzer mode, answer nothing or stay in analyzer mode, and a datagram flood during the scan.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -80,6 +80,7 @@ class ScanDecodeWindowTest : public QObject {
   void primary_scan_tree_and_save();
   void start_during_a_scan_and_abort();
   void refusing_gateway_shows_the_error();
+  void flooded_scan_ends_and_leaves_analyzer_mode();
 };
 
 void ScanDecodeWindowTest::primary_scan_tree_and_save() {
@@ -173,10 +174,55 @@ void ScanDecodeWindowTest::start_during_a_scan_and_abort() {
   QVERIFY(!sim.in_analyzer_mode());
 }
 
+// Only what happened is said: a gateway that never entered analyzer mode gets message 1229 and
+// no word of leaving it; one that entered it and never confirmed leaving is named in the status line.
 void ScanDecodeWindowTest::refusing_gateway_shows_the_error() {
+  struct Case {
+    const char* what;
+    gs::tools::SimRefusal refusal;
+    std::vector<int> messages;
+    int view;
+    bool left_on;
+  };
+  const Case cases[] = {
+      {"refuses analyzer mode", gs::tools::SimRefusal::AnalyzerMode, {1229}, 1, false},
+      {"answers nothing", gs::tools::SimRefusal::Silent, {1229}, 1, false},
+      {"stays in analyzer mode", gs::tools::SimRefusal::LeaveAnalyzer, {}, 3, true},
+  };
+  for (const Case& c : cases) {
+    qInfo("%s", c.what);
+    gs::tools::SimConfig config;
+    config.meters = {meter(0, "abb_f95")};
+    config.refusal = c.refusal;
+    gs::tools::GatewaySimulator sim(config);
+    ScanSession session;
+    TFScanDecode w(session.context());
+    prepare(w, session, sim.port());
+    w.E_IP1->setText("127");
+    w.E_IP2->setText("0");
+    w.E_IP3->setText("0");
+    w.E_IP4->setText("1");
+    w.show();
+    MessageInterceptor intercept;
+    w.Btn_StartScan->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 1 || !intercept.indices().empty(), 10000);
+    w.Btn_StopScan->click();  // a scan that runs stops after address 0
+    QTRY_VERIFY_WITH_TIMEOUT(w.view() != 2, 20000);
+    QCOMPARE(intercept.indices(), c.messages);
+    QCOMPARE(w.view(), c.view);
+    QCOMPARE(w.L_Status->text().contains("analyzer mode"), c.left_on);
+    QVERIFY(!fs::exists(session.file("M_Bus.xml")));
+  }
+}
+
+// A peer floods the engine's port from another port while waits run to their deadline (the
+// line is silent where no meter is): the scan still ends, shows its result and leaves analyzer mode.
+void ScanDecodeWindowTest::flooded_scan_ends_and_leaves_analyzer_mode() {
   gs::tools::SimConfig config;
-  config.meters = {meter(3, "abb_f95")};
-  config.refusal = gs::tools::SimRefusal::AnalyzerMode;
+  config.meters = {meter(1, "abb_f95")};
+  config.no_slave_text = false;
+  config.flood_after = 6;  // from the REQ_UD2 to address 2 on, past the end of the scan
+  config.flood_for = 2500ms;
   gs::tools::GatewaySimulator sim(config);
   ScanSession session;
   TFScanDecode w(session.context());
@@ -188,10 +234,14 @@ void ScanDecodeWindowTest::refusing_gateway_shows_the_error() {
   w.show();
   MessageInterceptor intercept;
   w.Btn_StartScan->click();
-  QTRY_COMPARE_WITH_TIMEOUT(intercept.indices(), std::vector<int>{1229}, 10000);
-  QCOMPARE(w.view(), 1);
-  QVERIFY(!w.L_Status->text().isEmpty());  // it never confirmed leaving analyzer mode either
-  QVERIFY(!fs::exists(session.file("M_Bus.xml")));
+  QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 2, 10000);
+  w.Btn_StopScan->click();  // ends after address 2, whose wait the flood covers
+  QTRY_VERIFY_WITH_TIMEOUT(w.view() != 2, 30000);
+  QCOMPARE(w.view(), 3);
+  QVERIFY(intercept.messages().empty());
+  QVERIFY(sim.flooded() > 0);
+  QCOMPARE(w.VST->topLevelItemCount(), 1);
+  QVERIFY(!sim.in_analyzer_mode());
 }
 
 QTEST_MAIN(ScanDecodeWindowTest)

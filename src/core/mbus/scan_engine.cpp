@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/util/udp_wait.h"
 #include "core/util/xml.h"
 
 namespace gs::mbus {
@@ -18,6 +19,9 @@ namespace {
 // The longest answer kept; an M-Bus frame is at most 261 bytes, so nothing real is cut.
 constexpr std::size_t kAnswerCapacity = 2051;
 constexpr std::size_t kReceiveBufferSize = 8192;
+// Datagrams dropped at most before a request goes out: a peer that keeps sending cannot hold the
+// request back, and what is left is not from the gateway or too late to be taken as its answer.
+constexpr int kDropLimit = 256;
 
 std::uint8_t checksum(std::span<const std::uint8_t> bytes) {
   unsigned sum = 0;
@@ -117,17 +121,12 @@ struct TMBusScanDecode::Impl {
   asio::io_context io;
   udp::socket socket{io};
   udp::endpoint gateway;
-  asio::steady_timer timer{io};
   std::array<std::uint8_t, kReceiveBufferSize> buffer{};
-  udp::endpoint from;
 
   std::atomic<bool> stop{false};
   std::atomic<bool> abort{false};
   // Waits of the scan end early on Abort; the waits of leaving analyzer mode do not.
   bool waits_abortable = true;
-  // A request's answer is awaited; once the wait ended, a receive that still completes is not
-  // started again (its handler refers to the ended wait).
-  bool awaiting_answer = false;
 
   ScanSettings settings;
   ScanOutcome outcome;
@@ -159,12 +158,12 @@ struct TMBusScanDecode::Impl {
     }
   }
 
-  // Drops every datagram that is already waiting: none of them can answer the request about to
+  // Drops the datagrams that are already waiting: none of them can answer the request about to
   // be sent.
   void drop_waiting_datagrams() {
     asio::error_code ec;
     socket.non_blocking(true, ec);
-    for (;;) {
+    for (int dropped = 0; dropped < kDropLimit; ++dropped) {
       udp::endpoint sender;
       socket.receive_from(asio::buffer(buffer), sender, 0, ec);
       if (ec) break;
@@ -176,29 +175,18 @@ struct TMBusScanDecode::Impl {
     socket.non_blocking(false, ec);
   }
 
-  // Runs the io context until `done` or the deadline. Abort ends an abortable wait early.
-  void wait_until(Clock::time_point deadline, const bool& done) {
-    timer.expires_at(deadline);
-    timer.async_wait([this](const asio::error_code& ec) {
-      if (!ec) socket.cancel();
-    });
-    io.restart();
-    while (!done && !(waits_abortable && abort.load())) {
-      if (io.run_one() == 0) break;  // no more work: the deadline passed and the receive ended
-    }
-    timer.cancel();
-    awaiting_answer = false;
-    asio::error_code ec;
-    socket.cancel(ec);
-    io.restart();
-    io.poll();  // let the cancelled handlers finish before the next wait
+  bool interrupted() const { return waits_abortable && abort.load(); }
+
+  // Waits until the deadline (Abort ends an abortable wait early); `take` gets the datagrams that
+  // arrive meanwhile, none of which moves the deadline.
+  util::UdpWaitEnd wait_until(Clock::time_point deadline, const util::UdpTake& take) {
+    return util::udp_wait(io, socket, buffer, deadline, take, [this] { return interrupted(); });
   }
 
   void pause(milliseconds length) {
     ++outcome.pauses;
     outcome.paused += length;
-    const bool never = false;
-    wait_until(Clock::now() + length, never);
+    wait_until(Clock::now() + length, {});
   }
 
   // Sends `request` to the gateway and waits at most TimeOut_Calc ms for its first answer.
@@ -207,38 +195,29 @@ struct TMBusScanDecode::Impl {
     drop_waiting_datagrams();
     asio::error_code ec;
     const auto sent_at = Clock::now();
+    const auto deadline = sent_at + milliseconds(TimeOut_Calc);
     socket.send_to(asio::buffer(request), gateway, 0, ec);
     if (ec) {
       // The line is unusable (no route to the gateway): the request counts as unanswered.
-      const bool never = false;
-      wait_until(sent_at + milliseconds(TimeOut_Calc), never);
+      wait_until(deadline, {});
       ++outcome.timeouts;
       outcome.timed_out += milliseconds(TimeOut_Calc);
       return;
     }
-    bool done = false;
     Clock::time_point answered_at;
-    std::function<void()> receive_next = [&] {
-      socket.async_receive_from(asio::buffer(buffer), from, [&](const asio::error_code& error, std::size_t n) {
-        if (error || !awaiting_answer) return;
-        if (from != gateway) {
-          ++outcome.foreign_datagrams_dropped;
-          receive_next();
-          return;
-        }
-        answered_at = Clock::now();
-        answer = Frame(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(n, kAnswerCapacity)));
-        done = true;
-        timer.cancel();
-      });
-    };
-    awaiting_answer = true;
-    receive_next();
-    wait_until(sent_at + milliseconds(TimeOut_Calc), done);
-    if (done) {
+    const auto end = wait_until(deadline, [&](const udp::endpoint& sender, std::size_t n) {
+      if (sender != gateway) {
+        ++outcome.foreign_datagrams_dropped;
+        return false;
+      }
+      answered_at = Clock::now();
+      answer = Frame(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(n, kAnswerCapacity)));
+      return true;
+    });
+    if (end == util::UdpWaitEnd::Taken) {
       ++outcome.answers;
       outcome.answer_waits += std::chrono::duration_cast<std::chrono::microseconds>(answered_at - sent_at);
-    } else if (!(waits_abortable && abort.load())) {
+    } else if (end == util::UdpWaitEnd::Deadline) {
       ++outcome.timeouts;
       outcome.timed_out += milliseconds(TimeOut_Calc);
     }
@@ -305,6 +284,7 @@ void TMBusScanDecode::Impl::step() {
       return;
     case 1:
       if (answer && equals_text(*answer, kAnalyzerEnabled)) {
+        outcome.analyzer_entered = true;
         ID_Dev_Primary = -1;
         Step_Scan = 300;
       } else {
@@ -414,7 +394,8 @@ void TMBusScanDecode::Impl::step() {
       return;
     case 201:
       if (Count_Disable_Analyzer > 2) {
-        outcome.analyzer_left_on = true;
+        // A gateway that never confirmed analyzer mode is not taken to be in it.
+        outcome.analyzer_left_on = outcome.analyzer_entered;
         Step_Scan = 203;
         return;
       }

@@ -7,7 +7,8 @@
 // answer until the answer's time-out, so a scan takes the protocol's pauses, time-outs and the
 // gateway's answer times and nothing more. Answers are taken only from the gateway's address and
 // port; a datagram that was already waiting when a request went out is dropped, and only the
-// first answer to a request is used.
+// first answer to a request is used. Datagrams from anyone else never extend a wait: a peer that
+// floods the socket makes requests go unanswered, and the scan still ends and leaves analyzer mode.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -112,7 +113,8 @@ enum class ScanResult {
 struct ScanOutcome {
   ScanResult FResult = ScanResult::Completed;
   std::string failure;            // what the gateway failed to do, when it did
-  bool analyzer_left_on = false;  // leaving analyzer mode failed three times
+  bool analyzer_entered = false;  // the gateway confirmed entering analyzer mode
+  bool analyzer_left_on = false;  // it entered analyzer mode and did not confirm leaving it in three attempts
   bool aborted = false;
   int late_answers_dropped = 0;       // answers that came after a request's first answer
   int foreign_datagrams_dropped = 0;  // datagrams from anyone but the gateway

@@ -1,7 +1,8 @@
 #include "core/update/diag_client.h"
 
 #include <asio.hpp>
-#include <functional>
+
+#include "core/util/udp_wait.h"
 
 namespace gs::update {
 
@@ -10,6 +11,9 @@ using asio::ip::udp;
 namespace {
 // Larger than any datagram the gateway sends; a longer one is cut, which no answer is.
 constexpr std::size_t kReceiveBufferSize = 65536;
+// Datagrams taken at most per call of take_pending: a peer that keeps sending cannot hold the
+// caller (the window's event loop) in it; the socket stays readable and the rest comes next time.
+constexpr std::size_t kTakeLimit = 256;
 
 DiagPeer peer_of(const udp::endpoint& endpoint) {
   DiagPeer peer;
@@ -80,7 +84,7 @@ std::vector<DiagDatagram> DiagSocket::take_pending() {
   std::vector<DiagDatagram> datagrams;
   asio::error_code ec;
   impl_->socket.non_blocking(true, ec);
-  for (;;) {
+  while (datagrams.size() < kTakeLimit) {
     udp::endpoint from;
     const std::size_t n = impl_->socket.receive_from(asio::buffer(impl_->buffer), from, 0, ec);
     if (ec) break;  // nothing more waiting (or an error the next read reports again)
@@ -92,30 +96,15 @@ std::vector<DiagDatagram> DiagSocket::take_pending() {
 
 std::optional<DiagBytes> DiagSocket::wait_for_answer(const DiagExpectation& expected,
                                                      std::chrono::milliseconds timeout) {
-  auto& io = impl_->io;
-  auto& socket = impl_->socket;
-  io.restart();
-  // The deadline is fixed once: datagrams that are not the answer do not move it.
-  asio::steady_timer deadline(io, timeout);
+  // One deadline, fixed now: datagrams that are not the answer do not move it.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::optional<DiagBytes> answer;
-  udp::endpoint from;
-  std::function<void()> receive_next = [&] {
-    socket.async_receive_from(asio::buffer(impl_->buffer), from, [&](const asio::error_code& ec, std::size_t n) {
-      if (ec) return;  // cancelled at the deadline, or the socket failed: wait out the deadline
-      DiagDatagram datagram{peer_of(from), DiagBytes(impl_->buffer.begin(), impl_->buffer.begin() + n)};
-      if (expected.accepts(datagram)) {
-        answer = std::move(datagram.bytes);
-        deadline.cancel();
-        return;
-      }
-      receive_next();
-    });
-  };
-  receive_next();
-  deadline.async_wait([&](const asio::error_code& ec) {
-    if (!ec) socket.cancel();
+  util::udp_wait(impl_->io, impl_->socket, impl_->buffer, deadline, [&](const udp::endpoint& from, std::size_t n) {
+    DiagDatagram datagram{peer_of(from), DiagBytes(impl_->buffer.begin(), impl_->buffer.begin() + n)};
+    if (!expected.accepts(datagram)) return false;
+    answer = std::move(datagram.bytes);
+    return true;
   });
-  io.run();
   return answer;
 }
 

@@ -1,5 +1,7 @@
 #include "core/update/diag_protocol.h"
 
+#include <algorithm>
+
 #include "core/util/strings.h"
 
 namespace gs::update {
@@ -69,6 +71,21 @@ std::vector<std::uint32_t> diag_error_counters(std::span<const std::uint8_t> ans
                        static_cast<std::uint32_t>(answer[at + 2]) << 16 |
                        static_cast<std::uint32_t>(answer[at + 3]) << 24);
   return counters;
+}
+
+DiagPollValues diag_poll_values(DiagCode code, std::span<const std::uint8_t> answer) {
+  DiagPollValues polls;
+  const auto keep = [&polls](auto&& all, auto&& text_of) {
+    polls.polls_in_answer = all.size();
+    const std::size_t kept = std::min<std::size_t>(all.size(), kDiagPollRows);
+    polls.values.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) polls.values.push_back(text_of(all[i]));
+  };
+  if (code == DiagCode::ReadStatus)
+    keep(diag_poll_disabled(answer), [](bool disabled) { return std::string(diag_status_word(disabled)); });
+  else if (code == DiagCode::ReadErrors)
+    keep(diag_error_counters(answer), [](std::uint32_t count) { return std::to_string(count); });
+  return polls;
 }
 
 bool diag_transparent_enabled(std::span<const std::uint8_t> answer) { return answer.size() >= 2 && answer[1] == 1; }

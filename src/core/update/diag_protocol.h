@@ -66,6 +66,17 @@ std::vector<bool> diag_poll_disabled(std::span<const std::uint8_t> answer);
 // Error counters of a B2 answer: counter j (from 1) is the unsigned 32-bit little-endian value in
 // bytes 4j - 3 to 4j; trailing bytes that make no whole counter are ignored.
 std::vector<std::uint32_t> diag_error_counters(std::span<const std::uint8_t> answer);
+// The polls of a B0 or B2 answer as the product has them: the values of polls 1 to
+// kDiagPollRows at most ("Enable" / "Disable", or the error counter in decimal), and how many
+// polls the answer spoke of. An answer can be longer than the gateway has polls (a faulty or
+// foreign device): what it says past the last poll is about no poll and is not kept.
+struct DiagPollValues {
+  std::vector<std::string> values;
+  std::size_t polls_in_answer = 0;
+  bool answer_longer() const { return polls_in_answer > values.size(); }
+};
+DiagPollValues diag_poll_values(DiagCode code, std::span<const std::uint8_t> answer);
+
 // Transparent mode of a B4 answer: on only when the second byte is 1.
 bool diag_transparent_enabled(std::span<const std::uint8_t> answer);
 
