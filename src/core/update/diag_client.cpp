@@ -11,9 +11,6 @@ using asio::ip::udp;
 namespace {
 // Larger than any datagram the gateway sends; a longer one is cut, which no answer is.
 constexpr std::size_t kReceiveBufferSize = 65536;
-// Datagrams taken at most per call of take_pending: a peer that keeps sending cannot hold the
-// caller (the window's event loop) in it; the socket stays readable and the rest comes next time.
-constexpr std::size_t kTakeLimit = 256;
 
 DiagPeer peer_of(const udp::endpoint& endpoint) {
   DiagPeer peer;
@@ -84,7 +81,7 @@ std::vector<DiagDatagram> DiagSocket::take_pending() {
   std::vector<DiagDatagram> datagrams;
   asio::error_code ec;
   impl_->socket.non_blocking(true, ec);
-  while (datagrams.size() < kTakeLimit) {
+  for (;;) {
     udp::endpoint from;
     const std::size_t n = impl_->socket.receive_from(asio::buffer(impl_->buffer), from, 0, ec);
     if (ec) break;  // nothing more waiting (or an error the next read reports again)
