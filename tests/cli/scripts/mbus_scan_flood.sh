@@ -11,14 +11,15 @@ command=scan server=$sim
 source "$(dirname "$0")/gateway_cli.sh"
 
 # A silent line with a meter at 1; from the REQ_UD2 to address 2 (datagram 6) on, a peer floods
-# the scan's port for 1.5 s. `timeout` stops a scan that hangs; its status 124 fails the test.
-start_gateway flood --meter "1=$meters/emh_diz.hex" --silent-line --flood-after 6 --flood-ms 1500
-timeout 120 "$cli" scan --gateway 127.0.0.1 --port "$PORT" --baud 38400 --stop-after 3 --json \
+# the scan's port for 6 s, across the deadlines of addresses 2 to 7; the flood is over when the scan
+# leaves analyzer mode after address 8. `timeout` stops a scan that hangs; its status 124 fails the test.
+start_gateway flood --meter "1=$meters/emh_diz.hex" --silent-line --flood-after 6 --flood-ms 6000
+timeout 60 "$cli" scan --gateway 127.0.0.1 --port "$PORT" --baud 38400 --stop-after 8 --json \
   >"$work/out" 2>"$work/err"
 status=$?
 expect_eq "flooded scan: exit status" "$status" 0
 ERR=$(cat "$work/err")
-expect_eq "flooded scan: addresses tried" "$(grep -c '^ID = ' <<<"$ERR")" 4
+expect_eq "flooded scan: addresses tried" "$(grep -c '^ID = ' <<<"$ERR")" 9
 [[ "$ERR" == *"datagrams from other senders than the gateway were ignored"* ]] ||
   { echo "flooded scan: the flood was not seen: $ERR"; fail=1; }
 sleep 0.2
