@@ -221,8 +221,8 @@ void ScanDecodeWindowTest::flooded_scan_ends_and_leaves_analyzer_mode() {
   gs::tools::SimConfig config;
   config.meters = {meter(1, "abb_f95")};
   config.no_slave_text = false;
-  config.flood_after = 6;  // from the REQ_UD2 to address 2 on, past the end of the scan
-  config.flood_for = 2500ms;
+  config.flood_after = 6;  // from the REQ_UD2 to address 2 on, across the deadlines of the next addresses
+  config.flood_for = 3000ms;
   gs::tools::GatewaySimulator sim(config);
   ScanSession session;
   TFScanDecode w(session.context());
@@ -234,8 +234,8 @@ void ScanDecodeWindowTest::flooded_scan_ends_and_leaves_analyzer_mode() {
   w.show();
   MessageInterceptor intercept;
   w.Btn_StartScan->click();
-  QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 2, 10000);
-  w.Btn_StopScan->click();  // ends after address 2, whose wait the flood covers
+  QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 10, 20000);
+  w.Btn_StopScan->click();
   QTRY_VERIFY_WITH_TIMEOUT(w.view() != 2, 30000);
   QCOMPARE(w.view(), 3);
   QVERIFY(intercept.messages().empty());
