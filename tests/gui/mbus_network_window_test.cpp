@@ -330,8 +330,8 @@ void MBusNetworkWindowTest::snmp_access_on_the_snmp_product() {
     QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString("ID Pri : 1 - pump"));
     QCOMPARE(model->data(model->index(1, 1), Qt::DisplayRole).toString(), QString("flow"));
     // The descriptions default to node + object, the addresses are empty: both pass.
-    QCOMPARE(model->data(model->index(0, 10), Qt::DisplayRole).toString(), QString("pumpNodeState"));
-    QCOMPARE(model->data(model->index(1, 10), Qt::DisplayRole).toString(), QString("pumpflow"));
+    QCOMPARE(model->data(model->index(0, 7), Qt::DisplayRole).toString(), QString("pumpNodeState"));
+    QCOMPARE(model->data(model->index(1, 7), Qt::DisplayRole).toString(), QString("pumpflow"));
     set(2, 8, "Flow");
     snmp.Btn_OK->click();
     QCOMPARE(intercept.last().index, 1936);

@@ -128,7 +128,7 @@ void ScanDecodeWindowTest::primary_scan_tree_and_save() {
   // The save names the meter saved disabled and how to enable it.
   QCOMPARE(intercept.last().kind, gs::MessageKind::Warning);
   QVERIFY2(intercept.last().text.find(
-               "Saved disabled because only some of their records were ticked: \"ID 1 - ABB\". "
+               "Saved disabled because only some of their records were ticked: \"ID 1 - HYD\". "
                "The gateway does not poll a disabled node. To enable one, open the M-Bus network, "
                "select the node, tick \"Enable Node\" and press \"MODIFY NODE\".") != std::string::npos,
            intercept.last().text.c_str());
