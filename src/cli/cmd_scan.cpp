@@ -181,13 +181,15 @@ int run_scan(const std::vector<std::string>& raw, std::ostream& out, std::ostrea
     out << meters.size() << (meters.size() == 1 ? " meter" : " meters") << " found\n";
 
   if (!command->export_file.empty() && outcome->FResult == mbus::ScanResult::Completed && !meters.empty()) {
-    const auto saved = mbus::Save_XML_Conf_Wired(meters, export_options(*command), command->check_bcd);
+    const auto options = export_options(*command);
+    const auto saved = mbus::Save_XML_Conf_Wired(meters, options, command->check_bcd);
     if (!saved.saved) {
       err << "gatesmith-cli scan: " << command->export_file.string() << " was not written: " << saved.error << '\n';
       return 1;
     }
-    err << "Exported " << meters.size() << (meters.size() == 1 ? " meter" : " meters") << " into "
+    err << "Exported " << saved.added << (saved.added == 1 ? " meter" : " meters") << " into "
         << command->export_file.string() << '\n';
+    for (const auto& note : mbus::export_notes(saved, options, app::LangTable{})) err << note << '\n';
   }
   return status;
 }

@@ -17,6 +17,8 @@ gs_mbus_network_check(no_snmp_check_on_10 snmp 10 0 nothing.txt)
 gs_mbus_network_check(unreadable_network unreadable 21 1 unreadable.txt)
 gs_mbus_network_check(byte_limit_of_21 over_limit 21 1 over_limit_21.txt)
 gs_mbus_network_check(warning_is_no_failure warning 10 0 nothing.txt)
+gs_mbus_network_check(meters_polled_twice doubled 10 1 doubled.txt)
+gs_mbus_network_check(meters_polled_twice_on_21 doubled 21 1 doubled.txt)
 
 foreach(case type_missing meter_baud hexadecimal_secondary)
   add_test(NAME cli.image.mbus_strict.${case}

@@ -379,7 +379,10 @@ TEST(MBusSnmpPresentation, RowsCopyBackAndCheck) {
             },
             0, ""},
            {"description", [](std::vector<SnmpObjectRow>& r) { r[0].values.Desc = "Upper"; }, 1936, "Error row 1"},
-           {"empty IP address", [](std::vector<SnmpObjectRow>& r) { r[3].values.IP_Add = ""; }, 1937, "Error row 4"},
+           {"empty IP address: no address", [](std::vector<SnmpObjectRow>& r) { r[3].values.IP_Add = ""; }, 0, ""},
+           {"blank IP address: no address", [](std::vector<SnmpObjectRow>& r) { r[3].values.IP_Add = "  "; }, 0, ""},
+           {"IP address of three fields", [](std::vector<SnmpObjectRow>& r) { r[3].values.IP_Add = "10.0.1"; }, 1937,
+            "Error row 4"},
            {"same descriptions", [](std::vector<SnmpObjectRow>& r) { r[3].values.Desc = r[0].values.Desc; }, 1938, ""},
        }) {
     SCOPED_TRACE(c.name);
@@ -390,5 +393,86 @@ TEST(MBusSnmpPresentation, RowsCopyBackAndCheck) {
     if (m) {
       EXPECT_EQ(m->text.rfind(c.row, 0), 0u) << m->text;
     }
+  }
+}
+
+// The descriptions the program gives objects that have none pass the window's own check: only
+// letters and digits, a lowercase first letter, at most 15 characters, no two alike, also next to
+// descriptions the user gave. What a scan exports on the M-Bus / SNMP product (descriptions such as
+// "Energy Wh (U0S0T0)", no SNMP attributes) is accepted as it is.
+TEST(MBusSnmpPresentation, DefaultDescriptionsPassTheCheck) {
+  auto node = [](std::string description, std::vector<std::string> variables) {
+    TNodo n;
+    n.Description = std::move(description);
+    for (auto& d : variables) n.Var_List.emplace_back().Description = std::move(d);
+    return n;
+  };
+  Network net;
+  net.Nodi_List = {node("HYD", {"Energy Wh (U0S0T0)", "Energy Wh (U0S1T0)", "Energy Wh (U0S0T0)", "Volume m\xc2\xb3"}),
+                   node("heat", {"flow", "flow"}), node("", {"", "Time Point"}), node("9 x", {"On Time"}),
+                   node("HYD", {"Energy Wh (U0S0T0)"})};
+  net.Nodi_List[0].Node_State = net.Nodi_List[0].Ident_Num = 1;
+  net.Nodi_List[1].Var_List[1].Var.Desc = "heatflow";  // given by the user: it keeps it, the default moves
+  const auto rows = snmp_object_rows(net);
+  std::vector<std::string> descriptions;
+  for (const auto& r : rows) descriptions.push_back(r.values.Desc);
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"hydNodeState", "hydIdentNum", "hydEnergyWhU0S0", "hydEnergyWhU0S1",
+                                                    "hydEnergyWhU0x2", "hydVolumem", "heatflowx2", "heatflow", "m",
+                                                    "timePoint", "m9xOnTime", "hydEnergyWhU0x3"}));
+  EXPECT_EQ(gs::tables::check_snmp_object_rows(rows, texts()), std::nullopt);
+
+  // Through the project check: the network file as a scan on the M-Bus / SNMP product writes it.
+  gs::util::XmlDocument doc;
+  ASSERT_TRUE(doc.load_string(network_xml(net, false)).ok());
+  const auto load = read_network(doc, true);
+  ASSERT_TRUE(load.ok());
+  EXPECT_EQ(gs::tables::check_snmp_object_rows(snmp_object_rows(load.network), texts()), std::nullopt);
+}
+
+// Two enabled nodes the gateway polls by the same address are one meter polled twice: OK and the
+// project check refuse them and name both. Nodes polled by different kinds of address, or a
+// disabled one, are no such pair.
+TEST(MBusNetworkChecks, OneAddressPolledTwice) {
+  auto node = [](const char* description, int type, int primary, int secondary, bool enable = true) {
+    TNodo n;
+    n.Description = description;
+    n.Node_ID_Type = type;
+    n.Node_ID_Primary = primary;
+    n.Node_ID_Secondary = secondary;
+    n.Enable = enable;
+    n.Var_List = {variable(0)};
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::vector<TNodo> nodes;
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {
+      {"same primary address",
+       {node("ABB", 0, 5, 1), node("HYD", 0, 6, 1), node("ABB", 0, 5, 2)},
+       "(node 1 \"ID 5 - ABB\" and node 3 \"ID 5 - ABB\" are both enabled and polled by primary address 5)"},
+      {"same secondary address",
+       {node("ABB", 1, 0, 12345678), node("HYD", 1, 0, 12345678)},
+       "(node 1 \"ID 12345678 - ABB\" and node 2 \"ID 12345678 - HYD\" are both enabled and polled by secondary "
+       "address 12345678)"},
+      {"one of them disabled", {node("ABB", 0, 5, 1, false), node("ABB", 0, 5, 1)}, nullptr},
+      {"primary and secondary of the same value", {node("ABB", 0, 5, 1), node("HYD", 1, 7, 5)}, nullptr},
+      {"secondary nodes sharing a primary address", {node("ABB", 1, 0, 11), node("HYD", 1, 0, 12)}, nullptr},
+      {"primary nodes sharing a secondary address", {node("ABB", 0, 1, 1), node("HYD", 0, 2, 1)}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Network net;
+    net.Nodi_List = c.nodes;
+    const auto v = check_network_ok(net, false, default_network_settings(false), texts());
+    if (!c.refusal) {
+      EXPECT_FALSE(v.error) << v.error->text;
+      continue;
+    }
+    ASSERT_TRUE(v.error);
+    EXPECT_EQ(v.error->index, 789);
+    EXPECT_EQ(v.error->text, texts().text(789) + c.refusal);
+    // The M-Bus / SNMP product refuses it too.
+    EXPECT_TRUE(check_network_ok(net, true, default_network_settings(true), texts()).error);
   }
 }

@@ -2,6 +2,7 @@
 // a file, and that the M-Bus network model reads back what the user chose.
 #include <gtest/gtest.h>
 
+#include "core/app/lang_table.h"
 #include "core/mbus/network.h"
 #include "core/mbus/scan_engine.h"
 #include "core/mbus/scan_export.h"
@@ -144,7 +145,8 @@ TEST(MbusScanExport, AppendReplaceAndNothingToWrite) {
   TSaveConfXML options;
   options.File_Name = dir.path() / "M_Bus.xml";
   const Slave_List one = {meter_with({record(2, 2)}, 1)};
-  const Slave_List two = {meter_with({record(2, 2)}, 2)};
+  Slave_List two = {meter_with({record(2, 2)}, 2)};
+  two[0].Secondary_Addresss = "87654321";
   auto primaries = [&] {
     util::XmlDocument doc;
     EXPECT_TRUE(doc.load_file(options.File_Name).ok());
@@ -173,6 +175,137 @@ TEST(MbusScanExport, AppendReplaceAndNothingToWrite) {
   EXPECT_FALSE(broken.saved);
   EXPECT_FALSE(broken.error.empty());
   EXPECT_EQ(test::read_bytes(options.File_Name), "<M-Bus_Network><Nodo");
+}
+
+// Adding a scan to the file it was saved into adds only the meters the file does not have yet: a
+// meter is there when a node has its secondary address (whichever address polls it) or, on a
+// primary scan, when a node is polled by its primary address. The save says how many it left out.
+TEST(MbusScanExport, AddingSkipsMetersAlreadyInTheFile) {
+  auto meter = [](std::uint16_t primary, const char* secondary) {
+    TSlave_MBus m = meter_with({record(2, 2)}, primary);
+    m.Secondary_Addresss = secondary;
+    return m;
+  };
+  auto nodes = [](const std::filesystem::path& file) {
+    const auto load = load_network(file, false);
+    EXPECT_TRUE(load.ok()) << load.error;
+    std::string out;
+    for (const auto& n : load.network.Nodi_List) out += n.tree_text() + "; ";
+    return out;
+  };
+  const Slave_List line = {meter(1, "26718590"), meter(3, "00623702")};
+  const struct {
+    const char* name;
+    int first_scan;  // Node_ID_Type of the scan that made the file
+    int second_scan;
+    Slave_List second;
+    int skipped;
+    const char* file_after;
+  } cases[] = {
+      {"the same primary scan again", 0, 0, line, 2, "ID 1 - ABB; ID 3 - ABB; "},
+      {"a primary scan with one new meter",
+       0,
+       0,
+       {meter(3, "00623702"), meter(4, "11")},
+       1,
+       "ID 1 - ABB; ID 3 - ABB; ID 4 - ABB; "},
+      {"a new meter at a known primary address", 0, 0, {meter(3, "99")}, 1, "ID 1 - ABB; ID 3 - ABB; "},
+      {"the same secondary scan again", 1, 1, line, 2, "ID 26718590 - ABB; ID 623702 - ABB; "},
+      {"a secondary scan of meters saved from a primary scan", 0, 1, line, 2, "ID 1 - ABB; ID 3 - ABB; "},
+      {"a primary scan of meters saved from a secondary scan", 1, 0, line, 2, "ID 26718590 - ABB; ID 623702 - ABB; "},
+      {"a secondary scan: a shared primary address is no match",
+       1,
+       1,
+       {meter(1, "5")},
+       0,
+       "ID 26718590 - ABB; ID 623702 - ABB; ID 5 - ABB; "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    TSaveConfXML options;
+    options.File_Name = dir.path() / "M_Bus.xml";
+    options.Node_ID_Type = c.first_scan;
+    ASSERT_TRUE(Save_XML_Conf_Wired(line, options, false).saved);
+    options.Append = 1;
+    options.Node_ID_Type = c.second_scan;
+    const ExportResult added = Save_XML_Conf_Wired(c.second, options, false);
+    ASSERT_TRUE(added.saved) << added.error;
+    EXPECT_EQ(added.skipped, c.skipped);
+    EXPECT_EQ(added.added, static_cast<int>(c.second.size()) - c.skipped);
+    EXPECT_EQ(nodes(options.File_Name), c.file_after);
+    const auto notes = export_notes(added, options, app::LangTable{});
+    if (c.skipped == 0) {
+      EXPECT_TRUE(notes.empty());
+    } else {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], std::to_string(c.skipped) + (c.skipped == 1 ? " meter was" : " meters were") +
+                              " already in M_Bus.xml (a node with the same address) and " +
+                              (c.skipped == 1 ? "was" : "were") + " not added again.");
+    }
+  }
+  // Replacing the file takes every meter.
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  ASSERT_TRUE(Save_XML_Conf_Wired(line, options, false).saved);
+  const ExportResult replaced = Save_XML_Conf_Wired(line, options, false);
+  EXPECT_EQ(replaced.added, 2);
+  EXPECT_EQ(replaced.skipped, 0);
+}
+
+// A meter ticked only in part is saved disabled, as the file's layout has it, and the save names
+// it and tells how to enable it; a meter unticked on purpose is not named.
+TEST(MbusScanExport, PartlyTickedMetersAreNamed) {
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  ExportTicks ticks;
+  ticks.meters = {Tick::Partly, Tick::Ticked, Tick::Unticked, Tick::Partly};
+  ticks.records = {{Tick::Ticked, Tick::Unticked},
+                   {Tick::Ticked, Tick::Ticked},
+                   {Tick::Unticked, Tick::Unticked},
+                   {Tick::Partly, Tick::Ticked}};
+  const Slave_List meters = {meter_with({record(2, 2), record(2, 2)}, 1), meter_with({record(2, 2), record(2, 2)}, 2),
+                             meter_with({record(2, 2), record(2, 2)}, 3), meter_with({record(2, 2), record(2, 2)}, 4)};
+  const ExportResult saved = Save_XML_Conf_Wired(meters, options, false, ticks);
+  ASSERT_TRUE(saved.saved);
+  EXPECT_EQ(saved.disabled_partly, (std::vector<std::string>{"ID 1 - ABB", "ID 4 - ABB"}));
+  const auto load = load_network(options.File_Name, false);
+  ASSERT_TRUE(load.ok());
+  std::vector<bool> enabled;
+  for (const auto& n : load.network.Nodi_List) enabled.push_back(n.Enable);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false, false}));
+  const auto notes = export_notes(saved, options, app::LangTable{});
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0],
+            "Saved disabled because only some of their records were ticked: \"ID 1 - ABB\", \"ID 4 - ABB\". The "
+            "gateway does not poll a disabled node. To enable one, open the M-Bus network, select the node, tick "
+            "\"Enable Node\" and press \"MODIFY NODE\".");
+
+  // A secondary scan names them by the secondary address, as the editor's tree does.
+  options.Node_ID_Type = 1;
+  EXPECT_EQ(Save_XML_Conf_Wired(meters, options, false, ticks).disabled_partly,
+            (std::vector<std::string>{"ID 12345678 - ABB", "ID 12345678 - ABB"}));
+}
+
+// A plain-text unit with control bytes and a NUL, as a meter may send it, is exported whole as
+// \xNN text: the file is XML 1.0 and the network reads it back.
+TEST(MbusScanExport, ControlBytesOfAPlainTextUnit) {
+  TVariable_MBus r = record(13, 6);
+  r.type_data = 21;
+  const std::string unit("m\x1f\x01\0kWh", 7);
+  r.VIF_ASCII = unit;
+  test::TempDir dir;
+  TSaveConfXML options;
+  options.File_Name = dir.path() / "M_Bus.xml";
+  ASSERT_TRUE(Save_XML_Conf_Wired({meter_with({r})}, options, false).saved);
+  const std::string text = test::read_bytes(options.File_Name);
+  EXPECT_NE(text.find("VIF_ASCII=\"m\\x1F\\x01\\x00kWh\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("&#"), std::string::npos) << text;
+  const auto load = load_network(options.File_Name, false);
+  ASSERT_TRUE(load.ok()) << load.error;
+  EXPECT_EQ(load.network.Nodi_List[0].Var_List[0].VIF_ASCII, "m\\x1F\\x01\\x00kWh");
 }
 
 TEST(MbusScanExport, NetworkModelReadsBackTheTypedTelegramCount) {

@@ -3,12 +3,15 @@
 #include "core/app/lang_table.h"
 #include "core/app/project_files.h"
 #include "core/app/settings.h"
+#include "core/mbus/network.h"
 #include "core/params/pargen.h"
 #include "core/params/products.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
 #include "core/util/files.h"
+#include "core/util/strings.h"
 #include "core/util/xml.h"
+#include "core/util/xml_text.h"
 #include "test_support.h"
 
 using gs::util::XmlDocument;
@@ -176,4 +179,85 @@ TEST(XmlHelper, ElementAttributesFindsByName) {
   EXPECT_TRUE(gathered.add("ab2", "again"));
   EXPECT_EQ(gathered.find("ab2"), std::optional<std::string_view>("again"));
   EXPECT_EQ(gathered.find("ab1"), std::nullopt);
+}
+
+// Every file the program writes is XML 1.0: a character XML cannot hold (a control character, NUL
+// among them, a byte that is not UTF-8, U+FFFE) is written as \xNN byte by byte, as messages show
+// it, and nothing after a NUL is lost. What XML holds is written as before. The writers: the
+// document's helpers, the text writer, a value set on the document directly, the table files, the
+// M-Bus network.
+TEST(XmlHelper, EveryWriterWritesOnlyWhatXml10Holds) {
+  const struct {
+    std::string value;
+    std::string attribute;  // as the attribute is written
+    std::string read_back;  // the value a reader gets back
+  } cases[] = {
+      {"\x1f\x01", "\\x1F\\x01", "\\x1F\\x01"},
+      {std::string("kW\0h", 4), "kW\\x00h", "kW\\x00h"},
+      {std::string("\0", 1), "\\x00", "\\x00"},
+      {"\x0b\x0c\x1b[0m", "\\x0B\\x0C\\x1B[0m", "\\x0B\\x0C\\x1B[0m"},
+      {"tab\there", "tab&#09;here", "tab\there"},
+      {"line\nbreak", "line&#10;break", "line\nbreak"},
+      {"del\x7f", "del\x7f", "del\x7f"},
+      {"Z\xc3\xa4hler \xc2\xb0"
+       "C \xf0\x9f\x94\xa5",
+       "Z\xc3\xa4hler \xc2\xb0"
+       "C \xf0\x9f\x94\xa5",
+       "Z\xc3\xa4hler \xc2\xb0"
+       "C \xf0\x9f\x94\xa5"},
+      {"\xb0"
+       "C",
+       "\\xB0C", "\\xB0C"},                                    // a Windows-1252 degree sign
+      {"\xc0\xaf", "\\xC0\\xAF", "\\xC0\\xAF"},                // an overlong form
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      {"\xef\xbf\xbe\xef\xbf\xbf", "\\xEF\\xBF\\xBE\\xEF\\xBF\\xBF", "\\xEF\\xBF\\xBE\\xEF\\xBF\\xBF"},
+      {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
+      {"k\xe2\x82", "k\\xE2\\x82", "k\\xE2\\x82"},                           // a cut sequence
+      {"a & <b> \"q\"", "a &amp; &lt;b> &quot;q&quot;", "a & <b> \"q\""},
+  };
+  gs::test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(gs::util::printable(c.value));
+    EXPECT_EQ(gs::util::xml_holds(c.value), c.read_back == c.value);
+    EXPECT_EQ(gs::util::xml_text(c.value), c.read_back);
+
+    XmlDocument doc;
+    auto root = doc.reset("R");
+    gs::util::append_attribute(root, "V", c.value);
+    gs::util::append_text_element(root, "T", c.value);
+    gs::util::set_child_text(root, "S", c.value);
+    const std::string text = doc.to_string();
+    EXPECT_EQ(text.rfind("<R V=\"" + c.attribute + "\">", 0), 0u) << text;
+    XmlDocument back;
+    ASSERT_TRUE(back.load_string(text).ok()) << text;
+    EXPECT_EQ(gs::util::attribute_text(back.root(), "V"), c.read_back);
+    EXPECT_EQ(gs::util::child_text(back.root(), "T"), c.read_back);
+    EXPECT_EQ(gs::util::child_text(back.root(), "S"), c.read_back);
+
+    gs::util::XmlTextWriter out;
+    out.start("R");
+    out.attribute("V", c.value);
+    out.end("R");
+    EXPECT_EQ(out.take(), "<R V=\"" + c.attribute + "\"/>");
+
+    // A table file.
+    const auto table = gs::tables::build_table_document(
+        gs::tables::snmp_trap_schema(), 34,
+        {{{"Y", "public", "Int", "N", "N", "N", "0", "0", "0", "8", c.value, "", "None", ""}}, {}});
+    EXPECT_NE(table.to_string().find("Description=\"" + c.attribute + "\""), std::string::npos) << table.to_string();
+
+    // The M-Bus network: a plain-text unit as a meter sends it.
+    gs::mbus::Network net;
+    net.Nodi_List.emplace_back().Var_List.emplace_back().VIF_ASCII = c.value;
+    ASSERT_EQ(gs::mbus::save_network(net, dir / "M_Bus.xml", false), "");
+    const auto load = gs::mbus::load_network(dir / "M_Bus.xml", false);
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(load.network.Nodi_List[0].Var_List[0].VIF_ASCII, c.read_back);
+  }
+
+  // A control character set on the document directly is still written as \xNN.
+  XmlDocument doc;
+  doc.reset("R").append_attribute("V").set_value("a\x1f");
+  gs::util::append_attribute(doc.root(), "W", "tab\t");
+  EXPECT_EQ(doc.to_string(), "<R V=\"a\\x1F\" W=\"tab&#09;\"/>");
 }

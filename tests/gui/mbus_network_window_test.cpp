@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "core/image/build.h"
 #include "core/image/param_image.h"
 #include "core/mbus/network.h"
+#include "core/mbus/scan_export.h"
 #include "core/project/app_state.h"
 #include "gui/app/message_helper.h"
 #include "gui/tables/mbus_network_window.h"
@@ -83,6 +85,8 @@ class MBusNetworkWindowTest : public QObject {
   void paste_node_asks_for_a_new_address();
   void snmp_access_on_the_snmp_product();
   void import_network_and_export_map();
+  void snmp_window_takes_what_a_scan_exported();
+  void node_choice_expansion_and_whole_lines();
 };
 
 void MBusNetworkWindowTest::builds_a_network_by_hand_and_compiles_it() {
@@ -325,21 +329,25 @@ void MBusNetworkWindowTest::snmp_access_on_the_snmp_product() {
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString("ID Pri : 1 - pump"));
     QCOMPARE(model->data(model->index(1, 1), Qt::DisplayRole).toString(), QString("flow"));
-    // The descriptions default to node + object; the addresses are still empty.
-    snmp.Btn_OK->click();
-    QCOMPARE(intercept.last().text, std::string("Error row 1") + s.state().Lang_Table.text(1937));
-    set(1, 9, "10.0.0.1");
-    set(2, 9, "10.0.0.2");
+    // The descriptions default to node + object, the addresses are empty: both pass.
+    QCOMPARE(model->data(model->index(0, 7), Qt::DisplayRole).toString(), QString("pumpNodeState"));
+    QCOMPARE(model->data(model->index(1, 7), Qt::DisplayRole).toString(), QString("pumpflow"));
     set(2, 8, "Flow");
     snmp.Btn_OK->click();
     QCOMPARE(intercept.last().index, 1936);
     set(2, 8, "pumpFlowRate");
+    set(1, 9, "10.0.1");
+    snmp.Btn_OK->click();
+    QCOMPARE(intercept.last().text, std::string("Error row 1") + s.state().Lang_Table.text(1937));
+    set(1, 9, "");  // no address
+    set(2, 9, "10.0.0.2");
     snmp.Btn_OK->click();
     QCOMPARE(snmp.result(), int(QDialog::Accepted));
   });
   w.Btn_SNMP->click();
   QVERIFY(seen);
   QCOMPARE(w.network().Nodi_List[0].NS.Desc, std::string("pumpNodeState"));
+  QCOMPARE(w.network().Nodi_List[0].NS.IP_Add, std::string());
   QCOMPARE(w.network().Nodi_List[0].Var_List[0].Var.Desc, std::string("pumpFlowRate"));
   w.Btn_OK->click();
   const std::string file = gs::test::read_bytes(s.file("M_Bus.xml"));
@@ -381,6 +389,117 @@ void MBusNetworkWindowTest::import_network_and_export_map() {
            std::string("ID Node; Node Description; Variable Description; Position; Length;\r\n"
                        "3; M; Node State; 0; 1;\r\n3; M; Identification Number; 1; 4;\r\n3; M; A; 5; 1;\r\n"
                        "3; M; B; 6; 1;\r\n3; M; Scale - B; 7; 1;\r\n"));
+}
+
+// After a scan on the M-Bus / SNMP product the SNMP window takes every row as the program fills
+// it (descriptions and addresses it made up itself), and the network is saved with them.
+void MBusNetworkWindowTest::snmp_window_takes_what_a_scan_exported() {
+  MBusSession s(21);
+  gs::mbus::Slave_List meters;
+  for (std::uint16_t address : {1, 2}) {
+    auto& m = meters.emplace_back();
+    m.Primary_Addresss = address;
+    m.Secondary_Addresss = std::to_string(70000000 + address);
+    m.descManufacture = "HYD";
+    for (std::uint8_t storage : {0, 0, 1}) {
+      auto& r = m.List_Var.emplace_back();
+      r.dimension = 4;
+      r.Desc_Type_Data = "Energy Wh";
+      r.storage_number = storage;
+    }
+  }
+  gs::mbus::TSaveConfXML options;
+  options.XML_Code_Dev = 20;
+  options.File_Name = s.file("M_Bus.xml");
+  QVERIFY(gs::mbus::Save_XML_Conf_Wired(meters, options, false).saved);
+
+  gs::gui::TFSNMP_Trap_Access_MBus snmp(s.context());
+  s.registry().add("TFSNMP_Trap_Access_MBus", &snmp);
+  TFMeter_Bus w(s.context());
+  w.show();
+  MessageInterceptor intercept;
+  gs::test::when_shown(&snmp, [&] {
+    QCOMPARE(snmp.ACG_SNMP_Read->grid_model()->rowCount(), 6);
+    snmp.Btn_OK->click();
+    QCOMPARE(snmp.result(), int(QDialog::Accepted));
+  });
+  w.Btn_SNMP->click();
+  QVERIFY2(intercept.messages().empty(), intercept.last().text.c_str());
+  w.Btn_OK->click();
+  QVERIFY2(intercept.messages().empty(), intercept.last().text.c_str());
+  const auto load = gs::mbus::load_network(s.file("M_Bus.xml"), true);
+  QVERIFY(load.ok());
+  QCOMPARE(load.network.Nodi_List[0].Var_List[2].Var.Desc, std::string("hydEnergyWhU0S1"));
+  QCOMPARE(load.network.Nodi_List[1].Var_List[0].Var.Desc, std::string("hydEnergyWhU0x3"));
+}
+
+// The node pane starts with "Primary ID Node" chosen and shows the kind of the node selected; ADD
+// NODE keeps the tree as it was unfolded and selects the new node; Delete Items keeps the other
+// nodes unfolded; a long line widens the tree, which scrolls sideways, instead of being cut.
+void MBusNetworkWindowTest::node_choice_expansion_and_whole_lines() {
+  MBusSession s(10);
+  const std::string long_text = "Heat meter of the north wing, second floor, flat 12, riser B";
+  gs::test::write_bytes(s.file("M_Bus.xml"),
+                        "<M-Bus_Network><Nodo ID_Primary=\"1\" Descrizione=\"" + long_text +
+                            " 1\">"
+                            "<Variabile Enable=\"1\" Desc=\"A\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>"
+                            "<Nodo ID_Secondary=\"12345678\" Node_ID_Type=\"1\" Descrizione=\"" +
+                            long_text +
+                            " 2\">"
+                            "<Variabile Enable=\"1\" Desc=\"B\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>"
+                            "<Nodo ID_Primary=\"3\" Descrizione=\"Water\">"
+                            "<Variabile Enable=\"1\" Desc=\"C\" Type=\"0\" Fun_Field=\"0\" Dim=\"0\"/></Nodo>"
+                            "</M-Bus_Network>");
+  TFMeter_Bus w(s.context());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.RB_ID_Primary->isChecked());
+  QVERIFY(!w.RB_ID_Secondary->isChecked());
+  w.select(1);
+  QVERIFY(w.RB_ID_Secondary->isChecked());
+  w.select(0);
+  QVERIFY(w.RB_ID_Primary->isChecked());
+
+  // Whole lines: the column is as wide as the longest line, wider than the tree, which scrolls.
+  QTreeWidgetItem* root = w.TW->topLevelItem(0);
+  QCOMPARE(root->child(0)->text(0), QString::fromStdString("ID 1 - " + long_text + " 1"));
+  QCOMPARE(w.TW->textElideMode(), Qt::ElideNone);
+  QApplication::processEvents();
+  const int needed = w.TW->fontMetrics().horizontalAdvance(root->child(1)->text(0));
+  QVERIFY2(w.TW->columnWidth(0) > needed, qPrintable(QString::number(w.TW->columnWidth(0))));
+  QVERIFY(w.TW->columnWidth(0) > w.TW->viewport()->width());
+  QVERIFY(w.TW->horizontalScrollBar()->maximum() > 0);
+
+  // Unfold nodes 1 and 3, add a node: they stay unfolded, the new node is selected.
+  w.TW->expandItem(root->child(0));
+  w.TW->expandItem(root->child(2));
+  MessageInterceptor intercept;
+  add_node(w, "9", "New");
+  QVERIFY(intercept.messages().empty());
+  root = w.TW->topLevelItem(0);
+  QCOMPARE(root->childCount(), 4);
+  QVERIFY(root->child(0)->isExpanded());
+  QVERIFY(!root->child(1)->isExpanded());
+  QVERIFY(root->child(2)->isExpanded());
+  QCOMPARE(w.TW->currentItem(), root->child(3));
+  QCOMPARE(w.selected_node(), 3);
+  QCOMPARE(w.btn_Add_Node->text(), QString("MODIFY NODE"));
+  QCOMPARE(w.E_New_Node_Desc->text(), QString("New"));
+
+  // Deleting the first node: the others keep theirs.
+  w.select(0);
+  intercept.answer_next(true);
+  w.Delete_Items();
+  root = w.TW->topLevelItem(0);
+  QCOMPARE(root->childCount(), 3);
+  QVERIFY(!root->child(0)->isExpanded());
+  QVERIFY(root->child(1)->isExpanded());
+  QCOMPARE(root->child(1)->text(0), QString("ID 3 - Water"));
+
+  // Another show starts folded.
+  w.hide();
+  w.show();
+  QVERIFY(!w.TW->topLevelItem(0)->child(0)->isExpanded());
 }
 
 QTEST_MAIN(MBusNetworkWindowTest)

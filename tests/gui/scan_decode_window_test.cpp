@@ -1,7 +1,8 @@
 // The Scan & Decode window driven against the simulated gateway on loopback: the gateway's
 // address from ParGen.xml, a primary scan with its report lines and tree, Save Conf. with a record
-// unticked (replace, then add with message 1237), Start during a scan, Abort, gateways that refuse
-// analyzer mode, answer nothing or stay in analyzer mode, and a datagram flood during the scan.
+// unticked (replace, then add with message 1237: the meters already saved are not added twice),
+// Start during a scan, Abort, gateways that refuse analyzer mode, answer nothing or stay in
+// analyzer mode, and a datagram flood during the scan.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -126,6 +127,13 @@ void ScanDecodeWindowTest::primary_scan_tree_and_save() {
   QCOMPARE(w.VST->topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
   w.Btn_SaveConf->click();
   QCOMPARE(intercept.indices(), std::vector<int>{1230});
+  // The save names the meter saved disabled and how to enable it.
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Warning);
+  QVERIFY2(intercept.last().text.find(
+               "Saved disabled because only some of their records were ticked: \"ID 1 - HYD\". "
+               "The gateway does not poll a disabled node. To enable one, open the M-Bus network, "
+               "select the node, tick \"Enable Node\" and press \"MODIFY NODE\".") != std::string::npos,
+           intercept.last().text.c_str());
   auto load = gs::mbus::load_network(session.file("M_Bus.xml"), false);
   QVERIFY(load.ok());
   QCOMPARE(load.network.Nodi_List.size(), std::size_t{2});
@@ -136,13 +144,27 @@ void ScanDecodeWindowTest::primary_scan_tree_and_save() {
   QCOMPARE(load.network.Nodi_List[1].Node_ID_Primary, 5);
   QCOMPARE(load.network.Nodi_List[1].Cut_After, 2);  // "3" typed: three telegrams
 
-  // The file exists now: message 1237, Yes adds to it.
+  // The file exists now: message 1237, Yes adds to it; the meters it already has are not added
+  // again, and the save says so.
   intercept.clear();
   intercept.answer_next(true);
   w.Btn_SaveConf->click();
   QCOMPARE(intercept.indices(), (std::vector<int>{1237, 1230}));
+  QVERIFY2(intercept.last().text.find("2 meters were already in M_Bus.xml (a node with the same address) and were "
+                                      "not added again.") != std::string::npos,
+           intercept.last().text.c_str());
   load = gs::mbus::load_network(session.file("M_Bus.xml"), false);
-  QCOMPARE(load.network.Nodi_List.size(), std::size_t{4});
+  QCOMPARE(load.network.Nodi_List.size(), std::size_t{2});
+  // Replacing it (No) writes the scan anew.
+  intercept.clear();
+  intercept.answer_next(false);
+  w.VST->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+  w.Btn_SaveConf->click();
+  QCOMPARE(intercept.indices(), (std::vector<int>{1237, 1230}));
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
+  load = gs::mbus::load_network(session.file("M_Bus.xml"), false);
+  QCOMPARE(load.network.Nodi_List.size(), std::size_t{2});
+  QVERIFY(load.network.Nodi_List[0].Enable);
 
   // New Scan empties the result and goes back to the set-up.
   w.Btn_NewScan->click();

@@ -19,6 +19,7 @@
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
 #include "core/util/xml.h"
+#include "core/util/xml_text.h"
 
 namespace gs::descfiles {
 
@@ -351,7 +352,7 @@ struct Node {
 std::string escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
+  for (const char c : util::xml_text(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

@@ -1,8 +1,11 @@
 #include "core/mbus/network.h"
 
 #include <array>
+#include <map>
+#include <set>
 
 #include "core/app/lang_table.h"
+#include "core/util/codes.h"
 #include "core/util/files.h"
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
@@ -91,7 +94,42 @@ Message text_message(const app::LangTable& texts, int index, MessageKind kind = 
   return Message{index, texts.text(index), kind};
 }
 
+constexpr std::size_t kSnmpDescriptionChars = 15;  // the description cell and the bank's field
+
+bool letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A description the SNMP name rule accepts, made of the node's and the object's descriptions.
+std::string valid_description(std::string_view node, std::string_view object) {
+  const std::string plain = std::string(node) + std::string(object);
+  if (!plain.empty() && plain.size() <= kSnmpDescriptionChars && !util::Check_Name(plain, 1)) return plain;
+  std::string name;
+  for (const char c : node)
+    if (letter_or_digit(c)) name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const char c : object)
+    if (letter_or_digit(c)) name += c;
+  if (name.empty() || !(name[0] >= 'a' && name[0] <= 'z')) {
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+      name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    else
+      name.insert(0, "m");  // a meter's object: the name must begin with a letter
+  }
+  return name.substr(0, kSnmpDescriptionChars);
+}
+
+// `name`, or with "x" and a number at its end (cut to keep 15 characters), so that no name in
+// `used` is equal. The "x" keeps the number apart from digits of the name ("U0S1" names a storage).
+std::string unused_description(const std::string& name, const std::set<std::string>& used) {
+  if (!used.contains(name)) return name;
+  for (int k = 2;; ++k) {
+    const std::string number = "x" + std::to_string(k);
+    const std::string candidate = name.substr(0, kSnmpDescriptionChars - number.size()) + number;
+    if (!used.contains(candidate)) return candidate;
+  }
+}
+
 }  // namespace
+
+std::string TNodo::tree_text() const { return "ID " + std::to_string(active_address()) + " - " + Description; }
 
 NetworkLoad load_network(const std::filesystem::path& file, bool snmp) {
   util::XmlDocument doc;
@@ -354,11 +392,34 @@ std::optional<Message> check_readable_addresses(const Network& network, const ap
   return std::nullopt;
 }
 
+std::optional<Message> check_unique_addresses(const Network& network, const app::LangTable& texts) {
+  std::map<std::pair<bool, std::int32_t>, std::size_t> first_with;  // (secondary, address) -> node
+  for (std::size_t i = 0; i < network.Nodi_List.size(); ++i) {
+    const auto& n = network.Nodi_List[i];
+    if (!n.Enable) continue;
+    const bool secondary = n.Node_ID_Type == 1;
+    const auto [at, fresh] = first_with.emplace(std::pair{secondary, n.active_address()}, i);
+    if (fresh) continue;
+    const auto& other = network.Nodi_List[at->second];
+    return Message{789,
+                   texts.text(789) + "(node " + std::to_string(at->second + 1) + " " + util::quoted(other.tree_text()) +
+                       " and node " + std::to_string(i + 1) + " " + util::quoted(n.tree_text()) +
+                       " are both enabled and polled by " + (secondary ? "secondary" : "primary") + " address " +
+                       std::to_string(n.active_address()) + ")",
+                   MessageKind::Error};
+  }
+  return std::nullopt;
+}
+
 OkVerdict check_network_ok(const Network& network, bool snmp_product, const NetworkSettings& settings,
                            const app::LangTable& texts) {
   OkVerdict v;
   v.bytes = Calcola_Byte_Usati(network);
   if (auto m = check_readable_addresses(network, texts)) {
+    v.error = std::move(m);
+    return v;
+  }
+  if (auto m = check_unique_addresses(network, texts)) {
     v.error = std::move(m);
     return v;
   }
@@ -381,23 +442,33 @@ OkVerdict check_network_ok(const Network& network, bool snmp_product, const Netw
 
 std::vector<SnmpObjectRow> snmp_object_rows(const Network& network) {
   std::vector<SnmpObjectRow> rows;
+  std::vector<std::pair<std::size_t, std::string>> defaults;  // row, the description it would take
   for (std::size_t i = 0; i < network.Nodi_List.size(); ++i) {
     const auto& n = network.Nodi_List[i];
     if (!n.Enable) continue;
     const std::string node_text = (n.Node_ID_Type == 1 ? "ID Sec : " + std::to_string(n.Node_ID_Secondary)
                                                        : "ID Pri : " + std::to_string(n.Node_ID_Primary)) +
                                   " - " + n.Description;
-    auto add = [&](int variable, std::string object, const char* size, SnmpPresentation values,
-                   const std::string& default_desc) {
-      if (values.Desc.empty()) values.Desc = default_desc;
-      rows.push_back({static_cast<int>(i), variable, node_text, std::move(object), size, std::move(values)});
+    auto add = [&](int variable, std::string object, const char* size, const SnmpPresentation& values,
+                   std::string_view default_object) {
+      rows.push_back({static_cast<int>(i), variable, node_text, std::move(object), size, values});
+      if (values.Desc.empty()) defaults.push_back({rows.size() - 1, valid_description(n.Description, default_object)});
     };
-    if (n.Node_State == 1) add(-1, "Node State", "3", n.NS, n.Description + "NodeState");
-    if (n.Ident_Num == 1) add(-2, "Identification Number", "8", n.IN, n.Description + "IdentNum");
+    if (n.Node_State == 1) add(-1, "Node State", "3", n.NS, "NodeState");
+    if (n.Ident_Num == 1) add(-2, "Identification Number", "8", n.IN, "IdentNum");
     for (std::size_t k = 0; k < n.Var_List.size(); ++k) {
       const auto& v = n.Var_List[k];
-      if (v.Enable) add(static_cast<int>(k), v.Description, "20", v.Var, n.Description + v.Description);
+      if (v.Enable) add(static_cast<int>(k), v.Description, "20", v.Var, v.Description);
     }
+  }
+  // The descriptions given keep their place; each default takes a name none of them nor an
+  // earlier default has.
+  std::set<std::string> used;
+  for (const auto& row : rows)
+    if (!row.values.Desc.empty()) used.insert(row.values.Desc);
+  for (const auto& [row, name] : defaults) {
+    rows[row].values.Desc = unused_description(name, used);
+    used.insert(rows[row].values.Desc);
   }
   return rows;
 }

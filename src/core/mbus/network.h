@@ -90,6 +90,8 @@ struct TNodo {
   std::optional<std::string> Unread_ID_Secondary;
 
   std::int32_t active_address() const { return Node_ID_Type == 1 ? Node_ID_Secondary : Node_ID_Primary; }
+  // How the network editor's tree names the node: "ID " + active address + " - " + description.
+  std::string tree_text() const;
   friend bool operator==(const TNodo&, const TNodo&) = default;
 };
 
@@ -172,13 +174,19 @@ std::optional<Message> check_variable_fields(const VariableFieldTexts& fields, c
 // A node of the file whose address could not be read: the message that refuses it.
 std::optional<Message> check_readable_addresses(const Network& network, const app::LangTable& texts);
 
+// Two enabled nodes that the gateway polls by the same address (both by primary address with the
+// same value, or both by secondary address with the same value) are one meter polled twice: the
+// message that refuses them, naming both nodes.
+std::optional<Message> check_unique_addresses(const Network& network, const app::LangTable& texts);
+
 struct OkVerdict {
   std::int64_t bytes = 1;
   std::optional<Message> error;    // stops the save
   std::optional<Message> warning;  // shown, the save goes on
   bool write_nb_out = false;       // the count goes into ParGen.xml's PROFINET_NB_OUT
 };
-// OK of the network editor: the unreadable addresses, then the byte count against the product's
+// OK of the network editor: the unreadable addresses, the addresses polled twice, then the byte
+// count against the product's
 // limit (1024 on the M-Bus / SNMP product; 1439 with the automatic count or a working mode; else
 // the communication window's output size, as a warning only).
 OkVerdict check_network_ok(const Network& network, bool snmp_product, const NetworkSettings& settings,
@@ -196,7 +204,11 @@ struct SnmpObjectRow {
   SnmpPresentation values;  // the description already defaulted when the object has none
 };
 // The rows the window is filled with, in order: per enabled node its node-state object (Node_State
-// 1), its identification-number object (Ident_Num 1), then its enabled variables.
+// 1), its identification-number object (Ident_Num 1), then its enabled variables. An object
+// without a description gets one that the window's check accepts: the node's description followed
+// by the object's ("NodeState", "IdentNum" or the variable's) when that already is a valid name of
+// at most 15 characters that no other row uses; otherwise their letters and digits, the node's in
+// lower case, cut to 15 characters, ending in "x" and a number where it would equal another row's.
 std::vector<SnmpObjectRow> snmp_object_rows(const Network& network);
 // Copy-back of the window's rows into the network (rows naming no object are skipped).
 void apply_snmp_object_rows(Network& network, const std::vector<SnmpObjectRow>& rows);

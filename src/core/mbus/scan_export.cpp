@@ -1,7 +1,13 @@
 #include "core/mbus/scan_export.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
+#include "core/app/lang_table.h"
+#include "core/mbus/network.h"
+#include "core/util/int_text.h"
+#include "core/util/strings.h"
 #include "core/util/xml.h"
 
 namespace gs::mbus {
@@ -45,6 +51,35 @@ std::string record_desc(const TVariable_MBus& r) {
   return std::string(r.Desc_Type_Data) + " (U" + std::to_string(r.device) + "S" + std::to_string(r.storage_number) +
          "T" + std::to_string(r.tarif) + ")";
 }
+
+// The address a node is polled by, as a key: the number, or the text of a secondary address that
+// is not a whole number (hexadecimal letters), trimmed and in capitals.
+std::string address_key(std::int32_t address, const std::optional<std::string>& unread) {
+  return unread ? util::to_upper_ascii(util::trim(*unread)) : std::to_string(address);
+}
+
+// The meters an M-Bus network document already has: the secondary address of every node (a
+// meter's identification, whichever address the gateway polls it by), and the primary address of
+// the nodes polled by it.
+struct KnownMeters {
+  std::set<std::string> secondary;
+  std::set<std::string> primary;
+
+  explicit KnownMeters(const util::XmlDocument& doc) {
+    for (const TNodo& n : read_network(doc, false).network.Nodi_List) {
+      secondary.insert(address_key(n.Node_ID_Secondary, n.Unread_ID_Secondary));
+      if (n.Node_ID_Type != 1) primary.insert(address_key(n.Node_ID_Primary, n.Unread_ID_Primary));
+    }
+  }
+  // A scanned meter is known when a node has its secondary address or, on a primary scan, when a
+  // node is polled by its primary address.
+  bool has(const TSlave_MBus& meter, bool secondary_scan) const {
+    const auto number = util::parse_int_text(meter.Secondary_Addresss);
+    const std::string key = address_key(number.value_or(1),
+                                        number ? std::nullopt : std::optional<std::string>(meter.Secondary_Addresss));
+    return secondary.contains(key) || (!secondary_scan && primary.contains(std::to_string(meter.Primary_Addresss)));
+  }
+};
 
 }  // namespace
 
@@ -93,6 +128,9 @@ ExportResult Save_XML_Conf_Wired(const Slave_List& meters, const TSaveConfXML& D
     }
   }
   if (!root) root = doc.reset("M-Bus_Network");
+  const bool secondary = DataIn.Node_ID_Type == 1;
+  const std::optional<KnownMeters> known = DataIn.Append == 1 ? std::optional<KnownMeters>(std::in_place, doc)
+                                                              : std::nullopt;
 
   const bool per_meter_registers = DataIn.StartModnode == 1;
   int R = DataIn.Mod_Start;
@@ -104,6 +142,22 @@ ExportResult Save_XML_Conf_Wired(const Slave_List& meters, const TSaveConfXML& D
     for (std::size_t v = 0; v < meter.List_Var.size(); ++v)
       all_records_ticked = all_records_ticked && tick_of(record_ticks, v) == Tick::Ticked;
     const bool meter_ticked = tick_of(ticks.meters, m) == Tick::Ticked && all_records_ticked;
+    if (known && known->has(meter, secondary)) {
+      ++result.skipped;
+      continue;
+    }
+    ++result.added;
+    if (!meter_ticked && tick_of(ticks.meters, m) != Tick::Unticked) {
+      // Named as the network editor's tree will show the node.
+      TNodo named;
+      named.Node_ID_Type = secondary ? 1 : 0;
+      named.Node_ID_Primary = meter.Primary_Addresss;
+      named.Description = meter.descManufacture;
+      const auto number = util::parse_int_text(meter.Secondary_Addresss);
+      named.Node_ID_Secondary = number.value_or(1);
+      result.disabled_partly.push_back(
+          secondary && !number ? "ID " + meter.Secondary_Addresss + " - " + meter.descManufacture : named.tree_text());
+    }
 
     if (per_meter_registers) R = m < DataIn.SMN_Array.size() ? DataIn.SMN_Array[m] : 1;
     auto node = util::append_element(root, "Nodo");
@@ -147,6 +201,26 @@ ExportResult Save_XML_Conf_Wired(const Slave_List& meters, const TSaveConfXML& D
   result.error = doc.save_file(DataIn.File_Name);
   result.saved = result.error.empty();
   return result;
+}
+
+std::vector<std::string> export_notes(const ExportResult& result, const TSaveConfXML& DataIn,
+                                      const app::LangTable& texts) {
+  std::vector<std::string> notes;
+  const std::string file = DataIn.File_Name.filename().string();
+  if (result.skipped > 0)
+    notes.push_back(std::to_string(result.skipped) + (result.skipped == 1 ? " meter was" : " meters were") +
+                    " already in " + file + " (a node with the same address) and " +
+                    (result.skipped == 1 ? "was" : "were") + " not added again.");
+  if (!result.disabled_partly.empty()) {
+    std::string names;
+    for (const auto& name : result.disabled_partly) names += (names.empty() ? "" : ", ") + util::quoted(name);
+    notes.push_back("Saved disabled because only some of their records were ticked: " + names +
+                    ". The gateway does not poll a disabled node. To enable one, open the M-Bus network, select "
+                    "the node, tick " +
+                    util::quoted(util::trim(texts.text(750))) + " and press " +
+                    util::quoted(util::trim(texts.text(764))) + ".");
+  }
+  return notes;
 }
 
 }  // namespace gs::mbus

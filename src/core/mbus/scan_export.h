@@ -7,6 +7,10 @@
 
 #include "core/mbus/telegram.h"
 
+namespace gs::app {
+class LangTable;
+}
+
 namespace gs::mbus {
 
 // Export options, as the scan window gathers them.
@@ -40,6 +44,13 @@ struct ExportTicks {
 struct ExportResult {
   bool saved = false;
   std::string error;  // why nothing was written, when a file could not be read or written
+  int added = 0;      // meters written
+  // When adding: meters left out because the file already has them (a node with the meter's
+  // secondary address, or on a primary scan a node polled by its primary address).
+  int skipped = 0;
+  // Meters saved disabled (Enable_Node "0") because only some of their records were ticked, named
+  // as the network editor's tree names them ("ID 5 - ABB").
+  std::vector<std::string> disabled_partly;
 };
 
 // The "Cut_After" attribute for a count of telegrams: the network file stores the item index of
@@ -50,9 +61,15 @@ int cut_after_index(int telegrams);
 int record_registers(const TVariable_MBus& record);
 
 // Writes the meters into File_Name. Nothing is written when the list is empty (saved false, no
-// error). When adding, the file's root keeps its nodes and the new ones follow; a file to add to
-// that is not well-formed is left untouched and reported.
+// error). When adding, the file's root keeps its nodes and the new ones follow, except meters the
+// file already has, which are counted in `skipped`; a file to add to that is not well-formed is
+// left untouched and reported.
 ExportResult Save_XML_Conf_Wired(const Slave_List& meters, const TSaveConfXML& DataIn, bool Check_BCD,
                                  const ExportTicks& ticks = {});
+
+// What to say after a save besides that it was saved: the meters left out as already in the file,
+// and the meters saved disabled with how to enable them. Empty when there is nothing to say.
+std::vector<std::string> export_notes(const ExportResult& result, const TSaveConfXML& DataIn,
+                                      const app::LangTable& texts);
 
 }  // namespace gs::mbus

@@ -10,6 +10,7 @@
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_schema.h"
 #include "core/util/int_text.h"
+#include "core/util/strings.h"
 #include "core/util/xml.h"
 
 namespace gs::tables {
@@ -38,7 +39,8 @@ std::optional<Message> check_snmp_object_rows(const std::vector<mbus::SnmpObject
     if (!snmp_community_ok(v.CommName)) return row_error(texts, kErrorRow, row, 1934);
     if (v.OnTimer && (v.Timer < 1 || v.Timer > 1000000000)) return row_error(texts, kErrorRow, row, 1935);
     if (!snmp_description_ok(v.Desc)) return row_error(texts, kErrorRow, row, 1936);
-    if (!snmp_ip_ok(v.IP_Add)) return row_error(texts, kErrorRow, row, 1937);
+    // An empty address is no address: the build stores 0.0.0.0 (no trap destination).
+    if (!util::trim(v.IP_Add).empty() && !snmp_ip_ok(v.IP_Add)) return row_error(texts, kErrorRow, row, 1937);
   }
   std::set<std::string_view> seen;
   for (const auto& r : rows)

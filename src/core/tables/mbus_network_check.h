@@ -25,8 +25,8 @@ struct ProjectFileRow;
 mbus::NetworkSettings read_network_settings(bool snmp_product, const std::filesystem::path& file_pargen);
 
 // The check of the SNMP access window of the network, over its rows (numbered from 1): community
-// name, timer when On Timer is set, description, IP address, row by row; then all descriptions
-// must differ.
+// name, timer when On Timer is set, description, IP address (empty: no address), row by row; then
+// all descriptions must differ.
 std::optional<Message> check_snmp_object_rows(const std::vector<mbus::SnmpObjectRow>& rows,
                                               const app::LangTable& texts);
 

@@ -212,8 +212,8 @@ util::XmlDocument build_table_document(const TableSchema& schema, int device_typ
       auto row = holder.append_child(row_element.c_str());
       for (std::size_t c = 0; c < section.columns.size(); ++c)
         if (column_present(section.columns[c], device_type))
-          row.append_attribute(std::string(section.columns[c].attribute).c_str())
-              .set_value(c < cells.size() ? cells[c].c_str() : "");
+          util::append_attribute(row, std::string(section.columns[c].attribute).c_str(),
+                                 c < cells.size() ? std::string_view(cells[c]) : std::string_view());
     }
   }
   return doc;

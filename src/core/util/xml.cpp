@@ -1,8 +1,10 @@
 #include "core/util/xml.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/util/files.h"
+#include "core/util/xml_text.h"
 
 namespace gs::util {
 
@@ -33,7 +35,112 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
 };
 
+// Bytes of the character XML 1.0 can hold that starts at text[i], or 0 when the byte there starts
+// none: a control character other than tab, line feed and carriage return, a byte that does not
+// begin a well-formed UTF-8 sequence (overlong forms and surrogates included), U+FFFE, U+FFFF.
+std::size_t xml_char_at(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const unsigned c = byte(0);
+  if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  const auto tail = [&](std::size_t k) { return (byte(k) & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    const unsigned c1 = byte(1);
+    if (!tail(1) || !tail(2)) return 0;
+    if (c == 0xE0 && c1 < 0xA0) return 0;                      // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;                     // a surrogate
+    if (c == 0xEF && c1 == 0xBF && byte(2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const unsigned c1 = byte(1);
+    if (!tail(1) || !tail(2) || !tail(3)) return 0;
+    if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return 0;  // overlong, above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+void append_hex_byte(std::string& out, unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", c);
+  out += buf;
+}
+
+// pugixml writes a control character of a text or attribute as the reference "&#" + two decimal
+// digits + ";". XML 1.0 allows such a reference only to tab, line feed and carriage return; the
+// length of a reference to any other character there, else 0.
+std::size_t control_reference_at(std::string_view text, std::size_t i) {
+  if (i + 5 > text.size() || text[i] != '&' || text[i + 1] != '#' || text[i + 4] != ';') return 0;
+  const char d1 = text[i + 2], d2 = text[i + 3];
+  if (d1 < '0' || d1 > '3' || d2 < '0' || d2 > '9') return 0;
+  const int value = (d1 - '0') * 10 + (d2 - '0');
+  return value < 0x20 && value != '\t' && value != '\n' && value != '\r' ? 5 : 0;
+}
+
+// The serialised document with every character XML 1.0 cannot hold written as \xNN: the texts
+// set through this file's helpers hold none; a value set on the document directly might.
+std::string xml_safe_output(std::string text) {
+  const auto unsafe_at = [&](std::size_t i) {
+    return text[i] == '&' ? control_reference_at(text, i) != 0 : xml_char_at(text, i) == 0;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x80 && c != '&') {
+      ++i;
+      continue;
+    }
+    if (unsafe_at(i)) break;
+    i += c == '&' ? 1 : xml_char_at(text, i);
+  }
+  if (i == text.size()) return text;
+  std::string out(text, 0, i);
+  while (i < text.size()) {
+    if (const std::size_t ref = control_reference_at(text, i)) {
+      append_hex_byte(out, static_cast<unsigned char>((text[i + 2] - '0') * 10 + (text[i + 3] - '0')));
+      i += ref;
+    } else if (const std::size_t n = xml_char_at(text, i)) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      append_hex_byte(out, static_cast<unsigned char>(text[i]));
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+bool xml_holds(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = xml_char_at(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string xml_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = xml_char_at(text, i)) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      append_hex_byte(out, static_cast<unsigned char>(text[i]));
+      ++i;
+    }
+  }
+  return out;
+}
 
 XmlLoadResult XmlDocument::load_string(std::string_view text) {
   doc_.reset();
@@ -68,13 +175,13 @@ pugi::xml_node XmlDocument::reset(const char* root_name) {
 
 void XmlDocument::add_comment_after_root(std::string_view text) {
   auto comment = doc_.append_child(pugi::node_comment);
-  comment.set_value(std::string(text).c_str());
+  comment.set_value(xml_text(text).c_str());
 }
 
 std::string XmlDocument::to_string() const {
   StringWriter out;
   doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return std::move(out.text);
+  return xml_safe_output(std::move(out.text));
 }
 
 std::string XmlDocument::save_file(const std::filesystem::path& path) const {
@@ -107,7 +214,7 @@ std::optional<std::string> attribute_text(pugi::xml_node node, const char* name)
 
 pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text) {
   auto element = parent.append_child(name);
-  if (!text.empty()) element.text().set(std::string(text).c_str());
+  if (!text.empty()) element.text().set(xml_text(text).c_str());
   return element;
 }
 
@@ -121,13 +228,18 @@ std::vector<pugi::xml_node> child_elements(pugi::xml_node parent) {
 void set_child_text(pugi::xml_node parent, const char* name, std::string_view text) {
   auto child = parent.child(name);
   if (!child) child = parent.append_child(name);
-  child.text().set(std::string(text).c_str());
+  child.text().set(xml_text(text).c_str());
 }
 
 pugi::xml_node append_element(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
 
 void append_attribute(pugi::xml_node node, const char* name, std::string_view text) {
-  node.append_attribute(name).set_value(text.data(), text.size());
+  if (xml_holds(text)) {
+    node.append_attribute(name).set_value(text.data(), text.size());
+  } else {
+    const std::string safe = xml_text(text);
+    node.append_attribute(name).set_value(safe.data(), safe.size());
+  }
 }
 
 ElementAttributes::ElementAttributes(XmlNode element) : element_(element) {
@@ -186,12 +298,16 @@ void XmlTextWriter::start(std::string_view name) {
 }
 
 void XmlTextWriter::attribute(std::string_view name, std::string_view value) {
+  std::string safe;
+  if (!xml_holds(value)) {
+    safe = xml_text(value);
+    value = safe;
+  }
   text_ += ' ';
   text_ += name;
   text_ += "=\"";
-  // A value with a character the document escapes (or a NUL, where its value ends) is written by
-  // the document itself, so both forms stay the same byte for byte; other values, nearly all of
-  // them, are copied as they are.
+  // A value with a character the document escapes is written by the document itself, so both
+  // forms stay the same byte for byte; other values, nearly all of them, are copied as they are.
   const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
     return static_cast<unsigned char>(c) < 32 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
   });
@@ -225,7 +341,7 @@ void XmlTextWriter::end(std::string_view name) {
 void XmlTextWriter::comment(std::string_view text) {
   close_start_tag();
   text_ += "<!--";
-  text_ += text;
+  text_ += xml_text(text);
   text_ += "-->";
 }
 

@@ -437,7 +437,11 @@ void TFScanDecode::Save_Conf() {
     if (!saved.error.empty()) show_message(this, Message{-1, "M_Bus.xml: " + saved.error, MessageKind::Error});
     return;
   }
-  show_message(this, Message{1230, state().Lang_Table.text(1230), MessageKind::Information});
+  // Meters left out as already in the file, and meters saved disabled, are said with the save.
+  std::string text = state().Lang_Table.text(1230);
+  const auto notes = mbus::export_notes(saved, options, state().Lang_Table);
+  for (const auto& note : notes) text += "\n\n" + note;
+  show_message(this, Message{1230, text, notes.empty() ? MessageKind::Information : MessageKind::Warning});
 }
 
 void TFScanDecode::done(int result) {

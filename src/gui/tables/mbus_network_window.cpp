@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,9 +41,7 @@ void fill(QComboBox* box, std::span<const std::string_view> items) {
 // A list's item index for a stored value; -1 (no item) for a value the list does not have.
 void set_index(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
 
-QString node_item_text(const mbus::TNodo& n) {
-  return "ID " + QString::number(n.active_address()) + " - " + to_qstring(n.Description);
-}
+QString node_item_text(const mbus::TNodo& n) { return to_qstring(n.tree_text()); }
 
 // The "New Node ID" dialog of Paste Node: the copy's address kind and both addresses.
 class TFNewIDNode : public QDialog {
@@ -108,6 +107,12 @@ TFMeter_Bus::TFMeter_Bus(WindowContext& context) : AppWindow(context) {
   TW->setObjectName("TW");
   TW->setHeaderHidden(true);
   TW->setGeometry(12, 68, 330, 510);
+  // Whole lines: nodes whose descriptions begin alike must not look the same, so a long line
+  // widens the column and the tree scrolls sideways instead of cutting it.
+  TW->setTextElideMode(Qt::ElideNone);
+  TW->header()->setStretchLastSection(false);
+  TW->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  TW->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   TW->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TW, &QTreeWidget::currentItemChanged, this, [this] {
     if (!filling_) selection_changed();
@@ -170,6 +175,7 @@ TFMeter_Bus::TFMeter_Bus(WindowContext& context) : AppWindow(context) {
   RB_ID_Secondary = new QRadioButton(np);
   RB_ID_Secondary->setObjectName("RB_ID_Secondary");
   RB_ID_Secondary->setGeometry(16, 116, 150, 22);
+  RB_ID_Primary->setChecked(true);  // a new node is polled by its primary address
   E_New_Node_ID_Pri = edit(np, "E_New_Node_ID_Pri", 170, 84, 150);
   E_New_Node_ID_Sec = edit(np, "E_New_Node_ID_Sec", 170, 116, 150);
   E_New_Node_ID_Pri->setText("1");
@@ -329,6 +335,7 @@ void TFMeter_Bus::Show() {
   Btn_SNMP->setVisible(snmp);
   filling_ = false;
   sel_node_ = sel_var_ = -1;
+  TW->clear();  // a new show starts with the nodes folded
   rebuild_tree();
   lay_out_variable_pane(0);
   Act_Paste_Variable->setEnabled(copy_var_.has_value());
@@ -337,7 +344,12 @@ void TFMeter_Bus::Show() {
   Set_Lang();
 }
 
-void TFMeter_Bus::rebuild_tree() {
+void TFMeter_Bus::rebuild_tree(int removed_node) {
+  // Every node keeps its expansion; the nodes after a removed one move up with theirs.
+  std::vector<bool> expanded;
+  if (const QTreeWidgetItem* old_root = TW->topLevelItem(0))
+    for (int i = 0; i < old_root->childCount(); ++i)
+      if (i != removed_node) expanded.push_back(old_root->child(i)->isExpanded());
   filling_ = true;
   TW->clear();
   auto* root = new QTreeWidgetItem(TW, {"M-Bus Network"});
@@ -358,6 +370,8 @@ void TFMeter_Bus::rebuild_tree() {
     }
   }
   TW->expandItem(root);
+  for (int i = 0; i < root->childCount() && i < static_cast<int>(expanded.size()); ++i)
+    if (expanded[static_cast<std::size_t>(i)]) TW->expandItem(root->child(i));
   if (sel_node_ >= 0) {
     TW->setCurrentItem(current);
     if (current->parent()) TW->expandItem(current->parent());
@@ -463,9 +477,9 @@ void TFMeter_Bus::refresh_byte_count() {
   L_MBus_NumByte->setText(lang(810) + QString::number(mbus::Calcola_Byte_Usati(net_)));
 }
 
-void TFMeter_Bus::changed() {
+void TFMeter_Bus::changed(int removed_node) {
   is_change_ = true;
-  rebuild_tree();
+  rebuild_tree(removed_node);
   refresh_byte_count();
 }
 
@@ -529,12 +543,17 @@ void TFMeter_Bus::btn_Add_NodeClick() {
   if (modify) {
     auto& n = net_.Nodi_List[static_cast<std::size_t>(sel_node_)];
     n = node_from_pane(n);
-  } else {
-    mbus::TNodo n = node_from_pane(mbus::TNodo{});
-    n.Var_List.clear();
-    net_.Nodi_List.push_back(std::move(n));
+    changed();
+    return;
   }
+  mbus::TNodo n = node_from_pane(mbus::TNodo{});
+  n.Var_List.clear();
+  net_.Nodi_List.push_back(std::move(n));
+  // The new node becomes the selection, so its variables can be added at once.
+  sel_node_ = static_cast<int>(net_.Nodi_List.size()) - 1;
+  sel_var_ = -1;
   changed();
+  selection_changed();
 }
 
 void TFMeter_Bus::btn_Add_VarClick() {
@@ -560,16 +579,18 @@ void TFMeter_Bus::Delete_Items() {
   const auto& texts = state().Lang_Table;
   const int index = sel_node_ < 0 ? 790 : sel_var_ < 0 ? 791 : 792;
   if (!ask_question(this, Message{index, texts.text(index), MessageKind::Question})) return;
+  int removed_node = -1;
   if (sel_node_ < 0) {
     net_.Nodi_List.clear();
   } else if (sel_var_ < 0) {
     net_.Nodi_List.erase(net_.Nodi_List.begin() + sel_node_);
+    removed_node = sel_node_;
   } else {
     auto& vars = net_.Nodi_List[static_cast<std::size_t>(sel_node_)].Var_List;
     vars.erase(vars.begin() + sel_var_);
   }
   sel_node_ = sel_var_ = -1;
-  changed();
+  changed(removed_node);
   selection_changed();
 }
 

@@ -107,7 +107,9 @@ class TFMeter_Bus : public AppWindow {
  private:
   void Show();
   bool snmp_product() const;
-  void rebuild_tree();
+  // Rebuilds the tree from the network, keeping each node's expansion (`removed_node`: the index
+  // of a node just taken out of the network, whose item is dropped first).
+  void rebuild_tree(int removed_node = -1);
   void selection_changed();
   void show_node(const mbus::TNodo& node);
   void show_variable(const mbus::TVariabile& variable);
@@ -115,7 +117,7 @@ class TFMeter_Bus : public AppWindow {
   void lay_out_variable_pane(int list_type);
   void follow_lists();
   void refresh_byte_count();
-  void changed();
+  void changed(int removed_node = -1);
   mbus::TNodo node_from_pane(const mbus::TNodo& base) const;
   mbus::TVariabile variable_from_pane(const mbus::TVariabile& base) const;
   void btn_Add_NodeClick();

@@ -37,9 +37,10 @@ if ! "$cli" build "$work/project" --device-type 10 >"$work/build.out" 2>&1; then
   echo "the exported network does not build:"; cat "$work/build.out"; fail=1
 fi
 
-# --append adds to the file; without it the file is replaced.
+# --append adds to the file (a meter it has already is not added again); without it the file is
+# replaced.
 run 0 "${at[@]}" --stop-after 1 --export "$work/M_Bus.xml" --device-type 21 --append
-expect_eq "appended nodes" "$(grep -o '<Nodo ' "$work/M_Bus.xml" | wc -l)" 3
+expect_eq "appended nodes" "$(grep -o '<Nodo ' "$work/M_Bus.xml" | wc -l)" 2
 run 0 "${at[@]}" --stop-after 1 --export "$work/M_Bus.xml" --device-type 21 --cut-after 1
 expect_eq "replaced nodes" "$(grep -o '<Nodo ' "$work/M_Bus.xml" | wc -l)" 1
 expect_eq "Cut_After 1" "$(grep -o 'Cut_After="[0-9]*"' "$work/M_Bus.xml")" 'Cut_After="0"'
