@@ -5,6 +5,7 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "core/app/catalog.h"
+#include "core/app/lang_table.h"
 #include "core/descfiles/description_file.h"
 #include "core/descfiles/eds.h"
 #include "core/tables/table_registry.h"
@@ -18,7 +19,8 @@ const char* const kUsage =
     "SDO_Server_CANopen.xml to exactly FILE (no extension is added), replacing it whole: a file is\n"
     "replaced (through a link, the file it points to), a FIFO or device is written in place.\n"
     "Windows-1252, CR LF line ends; the creation and modification time are the local time now.\n"
-    "An SDO object that has one SubIndex twice, or a table file that cannot be read, stops the\n"
+    "A table file that does not pass its editor's check (as `gatesmith-cli check` reports it) or\n"
+    "cannot be read, or an SDO object whose SubIndex is read and written with two sizes, stops the\n"
     "command with its reason.\n"
     "Exit status: 0 written, 1 nothing written (FILE cannot be written, or the reason above),\n"
     "2 bad arguments, a PROJECT that is not a folder, or a product without the EDS step.\n";
@@ -42,13 +44,10 @@ int run_eds(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return usage_error(err, "eds", "\"" + project.string() + "\" is not a project folder");
 
   const auto files = tables::Set_Files(product->device_type, project);
-  const auto read = descfiles::read_eds_content(files.File_PDO_CANopen, files.File_SDO_Server_CANopen);
+  const app::LangTable texts;  // the checks' messages in English
+  const auto read = descfiles::read_project_eds_content(*product, files, texts);
   if (!read.error.empty()) {
     err << "gatesmith-cli eds: " << read.error << "\n";
-    return 1;
-  }
-  if (const auto repeated = descfiles::repeated_sub_index(read.content)) {
-    err << "gatesmith-cli eds: " << *repeated << "\n";
     return 1;
   }
   const auto lines = descfiles::eds_lines(product->device_type, read.content, descfiles::local_clock_now());

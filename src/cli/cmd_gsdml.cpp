@@ -21,9 +21,9 @@ const char* const kUsage =
     "NMEA 2000 products count the rows of their frame files).\n"
     "--print-name prints the file name the \"PROFINET XML\" step builds, with TEXT as its user part\n"
     "and today's local date, and writes nothing.\n"
-    "Exit status: 0 done, 1 FILE cannot be written or the station name is not printable ASCII\n"
-    "(nothing is written), 2 bad arguments, a PROJECT that is not a folder, or a product without\n"
-    "the PROFINET XML step.\n";
+    "Exit status: 0 done, 1 FILE cannot be written or the station name holds other than letters,\n"
+    "digits, \"-\" and \".\" (nothing is written), 2 bad arguments (also a TEXT holding \"/\" or \"\\\"),\n"
+    "a PROJECT that is not a folder, or a product without the PROFINET XML step.\n";
 
 int run_gsdml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto parsed = parse_args(args, {"-o", "--output", "--device-type", "--user-part", "--exe-dir"},
@@ -48,9 +48,10 @@ int run_gsdml(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return usage_error(err, "gsdml", "\"" + project.string() + "\" is not a project folder");
 
   if (print_name) {
-    out << descfiles::GSDML_File_Name(product->device_type, parsed->option("--user-part").value_or(""),
-                                      descfiles::local_today())
-        << "\n";
+    const auto user_part = parsed->option("--user-part").value_or("");
+    if (auto problem = descfiles::gsdml_user_part_problem(product->device_type, user_part))
+      return usage_error(err, "gsdml", *problem);
+    out << descfiles::GSDML_File_Name(product->device_type, user_part, descfiles::local_today()) << "\n";
     return 0;
   }
   const auto files = tables::Set_Files(product->device_type, project);

@@ -32,6 +32,9 @@ gs_params_check(not_well_formed ARGS "${GS_PARAMS_FIXTURES}/broken|--device-type
   EXPECT_REGEX "^ParGen.xml: not well-formed XML \\(line [0-9]+: [^\n]+\\)\n$")
 gs_params_check(computed_limit ARGS "${GS_PARAMS_FIXTURES}/p8_diag|--device-type|8" RC 1
   EXPECT "ParGen.xml: Error PROFINET!! Diagnosis Address must be between 0 and 92")
+# A name of station PROFINET refuses (only letters, digits, "-" and "." pass).
+gs_params_check(station_name ARGS "${GS_PARAMS_FIXTURES}/p8_station|--device-type|8" RC 1
+  EXPECT_REGEX "^ParGen.xml: Error PROFINET!! Name of Station must hold only letters, digits, .-. and .\\..\n$")
 # The same count, over the automatic limit, fails the network editor's OK as well.
 gs_params_check(mbus_byte_count ARGS "${GS_PARAMS_FIXTURES}/p10_mbus|--device-type|10" RC 1
   EXPECT_REGEX "^ParGen.xml: Error PROFINET!! Number Bytes OUT must be between 1 and 1439\nM_Bus.xml: Error!! Bytes Used for the configuration are more of 1440\n$")

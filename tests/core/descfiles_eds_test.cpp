@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/app/catalog.h"
+#include "core/app/lang_table.h"
 #include "core/descfiles/description_file.h"
 #include "core/descfiles/eds.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 using namespace gs::descfiles;
@@ -37,10 +40,10 @@ using Lines = std::vector<std::string>;
 // A realistic project (two receive PDOs, one transmit PDO, SDO objects in both tables with an
 // unsorted, a non-zero-based and a hexadecimal sub-index) gives the data sheet line by line.
 TEST(EdsFile, RealisticProjectLineByLine) {
-  const auto read = read_eds_content(kFixtures / "canopen" / "PDO_CANopen.xml",
-                                     kFixtures / "canopen" / "SDO_Server_CANopen.xml");
+  auto read = read_eds_content(kFixtures / "canopen" / "PDO_CANopen.xml",
+                               kFixtures / "canopen" / "SDO_Server_CANopen.xml");
   ASSERT_EQ(read.error, "");
-  ASSERT_FALSE(repeated_sub_index(read.content));
+  ASSERT_FALSE(merge_read_write(read.content));
   const auto bytes = description_file_bytes(eds_lines(33, read.content, EdsClock{2026, 3, 4, 15, 7}));
   EXPECT_EQ(bytes, gs::test::read_bytes(kFixtures / "canopen-33.eds"));
 }
@@ -149,30 +152,106 @@ TEST(EdsFile, ManufacturerObjectsSortedBySubIndex) {
   }
 }
 
-// One sub-index twice would give two sections of one name: refused, naming the object and rows,
-// whether the two rows are in one table or in both.
-TEST(EdsFile, RepeatedSubIndexIsRefused) {
+// The same sub-index on SDO_Read and SDO_Write is one object read and written: one sub-entry,
+// AccessType "rw", when both rows have one NByte. Two sizes, or a sub-index twice on one page,
+// cannot be one section: refused, naming the object and both rows.
+TEST(EdsFile, ReadAndWrittenSubIndexIsMergedOrRefused) {
   struct Case {
+    const char* name;
     std::string read_rows, write_rows, message;
   };
+  const std::string tail = " No EDS file was written.";
   const std::vector<Case> cases = {
-      {"<row Index=\"0x2000\" SubIndex=\"1\" NByte=\"2\"/><row Index=\"0x2001\" SubIndex=\"1\" NByte=\"2\"/>",
-       "<row Index=\"8192\" SubIndex=\"0x01\" NByte=\"4\"/>",
-       "SDO_Server_CANopen.xml: The object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 1); an "
-       "EDS can describe each sub-index once. No EDS file was written."},
-      {"<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/><row Index=\"0x2001\" SubIndex=\"3\" NByte=\"1\"/>"
-       "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"2\"/>",
+      {"read and written, one size",
+       "<row Index=\"0x2000\" SubIndex=\"1\" NByte=\"2\"/><row Index=\"0x2001\" SubIndex=\"1\" NByte=\"2\"/>",
+       "<row Index=\"8192\" SubIndex=\"0x01\" NByte=\"2\"/>", ""},
+      {"read and written, two sizes", "<row Index=\"0x2000\" SubIndex=\"1\" NByte=\"2\"/>",
+       "<row Index=\"0x2001\" SubIndex=\"0\" NByte=\"1\"/><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"4\"/>",
+       "SDO_Server_CANopen.xml: The object 0x2000 has the SubIndex 1 with NByte 2 on SDO_Read row 1 and NByte 4 on "
+       "SDO_Write row 2; an object that is read and written has one size." +
+           tail},
+      {"twice on the read page",
+       "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/><row Index=\"0x2001\" SubIndex=\"3\" NByte=\"1\"/>"
+       "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/>",
        "",
-       "SDO_Server_CANopen.xml: The object 0x2001 has the SubIndex 7 twice (SDO_Read row 1 and SDO_Read row 3); an "
-       "EDS can describe each sub-index once. No EDS file was written."},
+       "SDO_Server_CANopen.xml: The object 0x2001 has the SubIndex 7 twice (SDO_Read row 1 and SDO_Read row 3); a "
+       "page defines each sub-index of an object once." +
+           tail},
+      {"twice on the write page after a read", "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/>",
+       "<row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/><row Index=\"0x2001\" SubIndex=\"7\" NByte=\"1\"/>",
+       "SDO_Server_CANopen.xml: The object 0x2001 has the SubIndex 7 twice (SDO_Write row 1 and SDO_Write row 2); a "
+       "page defines each sub-index of an object once." +
+           tail},
   };
   for (const auto& c : cases) {
-    const auto read = read_tables("", sdo_table(c.read_rows, c.write_rows));
-    EXPECT_EQ(repeated_sub_index(read.content).value_or(""), c.message);
+    SCOPED_TRACE(c.name);
+    auto read = read_tables("", sdo_table(c.read_rows, c.write_rows));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(merge_read_write(read.content).value_or(""), c.message);
   }
-  const auto unique = read_tables("", sdo_table("<row Index=\"0x2000\" SubIndex=\"1\" NByte=\"2\"/>",
-                                                "<row Index=\"0x2001\" SubIndex=\"1\" NByte=\"2\"/>"));
-  EXPECT_FALSE(repeated_sub_index(unique.content));
+  // The merged object: sub 0 (the count, sub-index 1 being the lowest) and one sub 1 that is rw.
+  auto read = read_tables("", sdo_table(cases[0].read_rows, cases[0].write_rows));
+  ASSERT_FALSE(merge_read_write(read.content));
+  const auto lines = eds_lines(8, read.content, EdsClock{});
+  EXPECT_EQ(section(lines, "2000"), (Lines{"[2000]", "SubNumber=2", "ParameterName=App Vars", "ObjectType=0x9"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[2000sub1]"), 1);
+  EXPECT_EQ(section(lines, "2000sub1"),
+            (Lines{"[2000sub1]", "ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0006",
+                   "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000", "AccessType=rw", "PDOMapping=0"}));
+  EXPECT_EQ(section(lines, "2001sub1").at(7), "AccessType=ro");
+}
+
+// The step refuses what the project check refuses, with the editor's message: no section for an
+// index beyond 16 bits or a sub-index of -1, no COB-ID of 2^32 written as 0.
+TEST(EdsFile, TablesTheCheckRefusesAreRefused) {
+  const std::string b = " Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"2\" Address_B4=\"3\" Mnemonic=\"\"";
+  auto server = [&](const std::string& index, const std::string& sub, const std::string& nbyte) {
+    return "<row Index=\"" + index + "\" SubIndex=\"" + sub + "\" NByte=\"" + nbyte + "\"" + b + "/>";
+  };
+  auto pdo = [](const std::string& cob) {
+    return "<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID=\"" + cob +
+           "\" Dimension=\"1\" Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Address_B5=\"\" "
+           "Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"0\" Mnemonic=\"\"/></Receive_PDO>"
+           "<Transmit_PDO/></EtherNetIP_to_SDO_CANopen>";
+  };
+  struct Case {
+    const char* name;
+    std::string pdo_xml, sdo_xml, error;
+  };
+  const std::vector<Case> cases = {
+      {"valid tables, one object read and written", pdo("0x201"),
+       sdo_table(server("0x2000", "1", "2"), server("0x2000", "1", "2")), ""},
+      {"index beyond 16 bits", "", sdo_table(server("0x12345", "0", "1"), ""),
+       "SDO_Server_CANopen.xml does not pass its check: Error row 1!! [SDO in Read] Index must be between 0x2000 and "
+       "0x7FFF. No EDS file was written."},
+      {"sub-index -1", "", sdo_table("", server("0x2000", "-1", "1")),
+       "SDO_Server_CANopen.xml does not pass its check: Error row 1!! [SDO in Write] SubIndex must be between 0x00 "
+       "and 0xFF. No EDS file was written."},
+      {"COB-ID of 2^32", pdo("4294967296"), "",
+       "PDO_CANopen.xml does not pass its check: Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF. "
+       "No EDS file was written."},
+      {"read and written with two sizes", "", sdo_table(server("0x2000", "1", "2"), server("0x2000", "1", "4")),
+       "SDO_Server_CANopen.xml: The object 0x2000 has the SubIndex 1 with NByte 2 on SDO_Read row 1 and NByte 4 on "
+       "SDO_Write row 1; an object that is read and written has one size. No EDS file was written."},
+  };
+  const gs::app::LangTable texts;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gs::test::TempDir dir;
+    if (!c.pdo_xml.empty()) gs::test::write_bytes(dir / "PDO_CANopen.xml", c.pdo_xml);
+    if (!c.sdo_xml.empty()) gs::test::write_bytes(dir / "SDO_Server_CANopen.xml", c.sdo_xml);
+    for (int device_type : {8, 24, 33}) {
+      const auto read = read_project_eds_content(*gs::app::find_product(device_type),
+                                                 gs::tables::Set_Files(device_type, dir.path()), texts);
+      EXPECT_EQ(read.error, c.error) << device_type;
+      if (c.error.empty()) {
+        EXPECT_EQ(read.content.receive.size(), 1u);
+        ASSERT_EQ(read.content.objects.size(), 1u);
+        ASSERT_EQ(read.content.objects[0].entries.size(), 1u);
+        EXPECT_FALSE(read.content.objects[0].entries[0].read_only);
+      }
+    }
+  }
 }
 
 TEST(EdsFile, TableThatIsNotWellFormedIsReported) {

@@ -408,29 +408,39 @@ TEST(Gsdml, SplitModules) {
 
 // A station name is user text: & < > " are escaped so the file stays well-formed and reads back
 // as typed; a name outside printable ASCII is refused, since the file declares an 8-bit encoding.
-TEST(Gsdml, StationNameEscapedOrRefused) {
-  const std::string name = "a&b<c>\"d'e";
-  Project project(0, {{"ParGen.xml", pargen("<PROFINET_NAME_STA>a&amp;b&lt;c&gt;\"d'e</PROFINET_NAME_STA>")}});
-  const auto file = project.dir / "out.xml";
-  ASSERT_EQ(Write_GSDML(file, 0, project.files), "");
-  const std::string bytes = gs::test::read_bytes(file);
-  EXPECT_NE(bytes.find("ImplementationType=\"a&amp;b&lt;c&gt;&quot;d'e\""), std::string::npos);
-  const Parsed p(bytes);
-  EXPECT_EQ(attr(p.dap(), "ImplementationType"), name);
-  EXPECT_EQ(attr(p.dap(), "DNS_CompatibleName"), name);
-
-  EXPECT_TRUE(station_name_problem("line\x01").has_value());
-  EXPECT_TRUE(station_name_problem("del\x7F").has_value());
-  for (const std::string bad : {"caf\xC3\xA9", "tab\there"}) {
+TEST(Gsdml, StationNameRuleAndEscaping) {
+  // The rule of Set Communication: letters, digits, "-" and "." only; the name is read trimmed.
+  for (const std::string bad : {"a&amp;b&lt;c&gt;&quot;d'e", "caf\xC3\xA9", "line_2", "a b", "tab&#9;here"}) {
     SCOPED_TRACE(bad);
     Project refused(0, {{"ParGen.xml", pargen("<PROFINET_NAME_STA>" + bad + "</PROFINET_NAME_STA>")}});
     const auto out = refused.dir / "out.xml";
     gs::test::write_bytes(out, "old");
     const auto error = Write_GSDML(out, 0, refused.files);
-    EXPECT_NE(error.find("not printable ASCII"), std::string::npos) << error;
+    EXPECT_NE(error.find("may hold only letters, digits, \"-\" and \".\""), std::string::npos) << error;
     EXPECT_EQ(gs::test::read_bytes(out), "old");
   }
-  EXPECT_FALSE(station_name_problem("plc-1.line_2 ~").has_value());
+  for (const char* bad : {"line\x01", "del\x7F"}) EXPECT_TRUE(station_name_problem(bad).has_value()) << bad;
+  Project project(0, {{"ParGen.xml", pargen("<PROFINET_NAME_STA> Plant-1.line2 </PROFINET_NAME_STA>")}});
+  const auto file = project.dir / "out.xml";
+  ASSERT_EQ(Write_GSDML(file, 0, project.files), "");
+  EXPECT_EQ(attr(Parsed(gs::test::read_bytes(file)).dap(), "DNS_CompatibleName"), "Plant-1.line2");
+
+  // Attribute values are escaped whatever they hold.
+  const std::string name = "a&b<c>\"d'e";
+  const std::string bytes = gsdml_document(0, {8, 8, name});
+  EXPECT_NE(bytes.find("ImplementationType=\"a&amp;b&lt;c&gt;&quot;d'e\""), std::string::npos);
+  const Parsed p(bytes);
+  EXPECT_EQ(attr(p.dap(), "ImplementationType"), name);
+  EXPECT_EQ(attr(p.dap(), "DNS_CompatibleName"), name);
+}
+
+// A user part that would make the file name a path is refused, as a configuration's name is.
+TEST(Gsdml, UserPartWithAPathIsRefused) {
+  for (const char* bad : {"Hall/2", "Hall\\2", "../x", "/etc"}) EXPECT_TRUE(gsdml_user_part_problem(0, bad)) << bad;
+  for (const char* good : {"", "   ", "Hall 2", "_x", "..", "a:b"})
+    EXPECT_FALSE(gsdml_user_part_problem(0, good)) << good;
+  EXPECT_EQ(gsdml_user_part_problem(25, "Hall/2").value_or(""),
+            "The user part \"Hall/2\" would make the file name a path: it may not hold \"/\" or \"\\\".");
 }
 
 // The file is replaced whole; a file that cannot be written is told and nothing is left beside it;

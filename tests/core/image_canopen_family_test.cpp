@@ -152,6 +152,8 @@ TEST(CanopenFamily, NodeTableAndRestartBitmap) {
   const auto c = p.bank(B::C);
   EXPECT_EQ(Bytes(c.begin() + 1724, c.begin() + 1740), expected);
   EXPECT_EQ(u32_at(c, 1740), 2u);
+  // The second block holds the count at 1740 only: its 556 keeps the reset value.
+  EXPECT_EQ(u32_at(c, 556), 0u);
   EXPECT_EQ(u32_at(c, 1744), 0x8E000u);
   const std::uint32_t second_addresses[] = {0x80000, 0x84000, 0x88000, 0x8A000, 0x8C000, 0x8D000};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(u32_at(c, 224 + 4 * i), second_addresses[i]);
@@ -188,10 +190,13 @@ TEST(CanopenFamily, GeneralBlockFromParGen) {
            key("CANopen_Enable_Restart", "1") + key("CANopen_Enable_Reset_Data", "1") +
            key("CANopen_Triggered_SDO_Enable", "1"),
        160, 4, 0x3F},
-      // The restart flags and the heartbeat time reach the gateway on 24 and 33 too.
-      {"restart flags on 24", 24, key("CANopen_Enable_Restart", "1") + key("CANopen_Enable_Reset_Data", "1"), 160, 4,
+      // The restart and reset-data flags reach the gateway on 8 and 33; 24 restarts no node and
+      // keeps both bits 0 whatever a stray key says. The heartbeat time is set on all three.
+      {"no restart flags on 24", 24,
+       key("CANopen_Enable_Restart", "1") + key("CANopen_Enable_Reset_Data", "1") + key("CANopen_Sync_Enable", "1"),
+       160, 4, 0x04},
+      {"restart flags on 33", 33, key("CANopen_Enable_Restart", "1") + key("CANopen_Enable_Reset_Data", "1"), 160, 4,
        0x18},
-      {"restart flags on 33", 33, key("CANopen_Enable_Restart", "1"), 160, 4, 0x08},
       {"heartbeat default", 33, "", 668, 2, 1000},
       {"heartbeat on 24", 24, key("CANopen_HeartBeat_Time", "250"), 668, 2, 250},
       {"diagnostic on 8", 8, key("PROFINET_ENABLE_DIAGNOSTIC", "1") + key("PROFINET_DIAGNOSTIC_ADDRESS", "9"), 300, 4,

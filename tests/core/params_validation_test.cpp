@@ -2,6 +2,7 @@
 // family per product group, the order of the checks and the edge cases that matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/app/catalog.h"
@@ -102,6 +103,24 @@ const Case kCases[] = {
     {8, {{"PROFINET_PORT", "65535"}}, -1},
     {1, {{"PROFINET_PORT", "2000"}}, 165},
     {18, {{"PROFINET_PORT", "1"}}, -1},
+
+    // ---- Name of station: letters, digits, "-" and "." only, after the address group's checks ----
+    {8,
+     {{"PROFINET_NAME_STA", "line&<\"'x1"}},
+     1980,
+     "Error PROFINET!! Name of Station must hold only letters, digits, \"-\" and \".\""},
+    {0, {{"PROFINET_NAME_STA", "\xC3\x9C"}}, 1980},
+    {2004, {{"PROFINET_NAME_STA", "line_1"}}, 1980},
+    {24, {{"PROFINET_NAME_STA", "Plant-1.Hall2"}}, -1},
+    {0, {{"PROFINET_NAME_STA", ""}}, -1},
+    {34,
+     {{"PROFINET_NAME_STA", "a b"}},
+     1981,
+     "Error SNMP!! Name of Station must hold only letters, digits, \"-\" and \".\""},
+    {33, {{"PROFINET_NAME_STA", "x/y"}}, 1981},
+    {0, {{"PROFINET_NAME_STA", "x&"}, {"PROFINET_PORT", "0"}}, 164},
+    {34, {{"PROFINET_NAME_STA", "x&"}, {kSec, "1"}, {kAuth, "short"}}, 1836},
+    {0, {{"PROFINET_NAME_STA", "x&"}, {"PROFINET_NB_IN", "0"}}, 1980},
 
     // ---- Exchange sizes and the computed limits ----
     {0, {{"PROFINET_NB_IN", "0"}}, 166},
@@ -243,6 +262,27 @@ TEST(ControlloDatiDefaults, EveryProductsNewProjectPasses) {
     const auto& product = params_of(entry.device_type);
     const auto m = Controllo_Dati(product, new_project_values(product), texts);
     EXPECT_EQ(m, std::nullopt) << entry.device_type << ": " << m->text;
+  }
+}
+
+// Every product whose window has the station name refuses one PROFINET would refuse; the others
+// have no such field and no such check.
+TEST(ControlloDatiStationName, EveryProductWithTheFieldChecksIt) {
+  const app::LangTable texts;
+  for (const auto& entry : app::catalog()) {
+    SCOPED_TRACE(entry.device_type);
+    const auto& product = params_of(entry.device_type);
+    const bool shown = std::find(product.address_rows.begin(), product.address_rows.end(), RowId::StationName) !=
+                       product.address_rows.end();
+    auto values = new_project_values(product);
+    values.set("PROFINET_NAME_STA", "\xC3\x9C");
+    const auto m = Controllo_Dati(product, values, texts);
+    if (!shown) {
+      EXPECT_EQ(m, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->index, product.snmp_product() ? 1981 : 1980);
   }
 }
 

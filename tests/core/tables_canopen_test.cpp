@@ -103,15 +103,17 @@ TEST(CanopenSdoServer, Rules) {
            {{W, 2, kSsAddressB1 + 2, " "}},
            wr + "Address Byte3 must be between 0 and 1439"},
           {"blank index ends the table", {{R, 2, kSsIndex, "  "}, {R, 3, kSsIndex, "1"}}, ""},
-          // An object's sub-index once over both pages (the EDS names a section by both).
-          {"sub-index on both pages",
-           {{W, 2, kSsIndex, "0x2001"}},
-           "The object 0x2001 has the SubIndex 0 twice (SDO_Read row 2 and SDO_Write row 2); an EDS can describe "
-           "each sub-index once."},
-          {"sub-index twice on one page",
+          // An object's sub-index once per page; on both pages it is one object read and written.
+          {"sub-index on both pages", {{W, 2, kSsIndex, "0x2001"}}, ""},
+          {"sub-index on both pages with other sizes", {{W, 2, kSsIndex, "0x2001"}, {W, 2, kSsNByte, "2"}}, ""},
+          {"sub-index twice on the write page",
            {{W, 2, kSsIndex, "0x2000"}, {W, 2, kSsSubIndex, "1"}},
-           "The object 0x2000 has the SubIndex 1 twice (SDO_Write row 1 and SDO_Write row 2); an EDS can describe "
-           "each sub-index once."},
+           "The object 0x2000 has the SubIndex 1 twice (SDO_Write row 1 and SDO_Write row 2); a page defines each "
+           "sub-index of an object once."},
+          {"sub-index twice on the read page",
+           {{R, 2, kSsIndex, "0x2000"}},
+           "The object 0x2000 has the SubIndex 0 twice (SDO_Read row 1 and SDO_Read row 2); a page defines each "
+           "sub-index of an object once."},
           {"same index, other sub-index", {{W, 1, kSsSubIndex, "2"}}, ""},
       });
 }

@@ -45,6 +45,7 @@ class CanopenWindowsTest : public QObject {
   Q_OBJECT
  private slots:
   void sdo_server_on_8_checks_and_saves();
+  void sdo_server_object_read_and_written();
   void pdo_and_node_guarding_on_33();
   void restart_writes_every_node();
 };
@@ -93,6 +94,49 @@ void CanopenWindowsTest::sdo_server_on_8_checks_and_saves() {
   const std::string after = gs::test::read_bytes(file);
   QVERIFY(after.find("<row Index=\"0x701E\" SubIndex=\"0\" NByte=\"2\" Address_B1=\"99\"") != std::string::npos);
   QVERIFY(after.find("<!--SW_VERSION = 1.506-->") != std::string::npos);
+}
+
+// One object on both pages (read and written by the other nodes) is valid; the same sub-index
+// twice on one page is two definitions of one value and is refused.
+void CanopenWindowsTest::sdo_server_object_read_and_written() {
+  gs::test::TestSession s(24);
+  const auto file = open_station(s, "SDO_Server_CANopen.xml", "");
+  auto* w = s.window<gs::gui::TFSet_SDO_Server_Access>("TFSet_SDO_Server_Access");
+  QVERIFY(w);
+  std::vector<std::string> messages;
+  gs::test::when_shown(w, [&] {
+    auto* write = w->sgb();
+    // Write row 1 becomes read row 1's object (0x2000 sub 0).
+    QVERIFY(set(write, 1, 1, "0x2000"));
+    QVERIFY(set(write, 1, 3, "2"));
+    QVERIFY(set(write, 1, 5, "1"));
+    {
+      MessageInterceptor intercept;
+      w->Btn_OK->click();
+      for (const auto& m : intercept.messages()) messages.push_back(m.text);
+    }
+  });
+  s.main().step_button(Step::SDO_Server_CANopen)->click();
+  QCOMPARE(messages, std::vector<std::string>{});
+  QVERIFY(gs::test::read_bytes(file).find("<SDO_Write><row Index=\"0x2000\" SubIndex=\"0\" NByte=\"2\"") !=
+          std::string::npos);
+
+  const std::string before = gs::test::read_bytes(file);
+  gs::test::when_shown(w, [&] {
+    auto* write = w->sgb();
+    const char* row[] = {"0x2000", "0", "1", "7"};
+    for (int c = 0; c < 4; ++c) QVERIFY(set(write, 2, c + 1, row[c]));
+    {
+      MessageInterceptor intercept;
+      w->Btn_OK->click();
+      for (const auto& m : intercept.messages()) messages.push_back(m.text);
+    }
+    w->Btn_Cancel->click();
+  });
+  s.main().step_button(Step::SDO_Server_CANopen)->click();
+  QCOMPARE(messages, (std::vector<std::string>{"The object 0x2000 has the SubIndex 0 twice (SDO_Write row 1 and "
+                                               "SDO_Write row 2); a page defines each sub-index of an object once."}));
+  QCOMPARE(gs::test::read_bytes(file), before);
 }
 
 void CanopenWindowsTest::pdo_and_node_guarding_on_33() {

@@ -12,7 +12,7 @@ class DescfilesStepsTest : public QObject {
   Q_OBJECT
  private slots:
   void eds_replaces_the_chosen_file_without_question();
-  void eds_refuses_a_repeated_sub_index();
+  void eds_refuses_what_cannot_be_described();
   void gsd_needs_pargen();
   void gsd_name_rule_and_overwrite_question();
 };
@@ -46,21 +46,37 @@ void DescfilesStepsTest::eds_replaces_the_chosen_file_without_question() {
   QVERIFY(text.find("\r\n[2A0Fsub12]\r\n") != std::string::npos);
 }
 
-void DescfilesStepsTest::eds_refuses_a_repeated_sub_index() {
-  gs::test::TestSession s(8);
-  const auto dir = open_project(s, {});
-  gs::test::write_bytes(dir / "SDO_Server_CANopen.xml",
-                        "<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"2\" NByte=\"1\"/>"
-                        "</SDO_Read><SDO_Write><row Index=\"0x2000\" SubIndex=\"2\" NByte=\"2\"/></SDO_Write>"
-                        "</EtherNetIP_to_SDO_CANopen>");
-  const auto file = dir / "node.eds";
-  MessageInterceptor intercept;
-  intercept.next_save_file_name(QString::fromStdString(file.string()));
-  s.main().step_button(Step::CANopen_EDS)->click();
-  QCOMPARE(intercept.messages().size(), std::size_t{1});
-  QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
-  QVERIFY(intercept.last().text.find("The object 0x2000 has the SubIndex 2 twice") != std::string::npos);
-  QVERIFY(!fs::exists(file));
+void DescfilesStepsTest::eds_refuses_what_cannot_be_described() {
+  struct Case {
+    std::string read_row, write_row, message;
+  };
+  auto row = [](const std::string& index, const std::string& sub, const std::string& nbyte) {
+    return "<row Index=\"" + index + "\" SubIndex=\"" + sub + "\" NByte=\"" + nbyte +
+           "\" Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/>";
+  };
+  const Case cases[] = {
+      {row("0x2000", "2", "1"), row("0x2000", "2", "2"),
+       "SDO_Server_CANopen.xml: The object 0x2000 has the SubIndex 2 with NByte 1 on SDO_Read row 1 and NByte 2 on "
+       "SDO_Write row 1"},
+      {row("0x12345", "2", "1"), "",
+       "SDO_Server_CANopen.xml does not pass its check: Error row 1!! [SDO in Read] Index must be between 0x2000 and "
+       "0x7FFF."},
+  };
+  for (const auto& c : cases) {
+    gs::test::TestSession s(8);
+    const auto dir = open_project(s, {});
+    gs::test::write_bytes(dir / "SDO_Server_CANopen.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + c.read_row +
+                                                              "</SDO_Read><SDO_Write>" + c.write_row +
+                                                              "</SDO_Write></EtherNetIP_to_SDO_CANopen>");
+    const auto file = dir / "node.eds";
+    MessageInterceptor intercept;
+    intercept.next_save_file_name(QString::fromStdString(file.string()));
+    s.main().step_button(Step::CANopen_EDS)->click();
+    QCOMPARE(intercept.messages().size(), std::size_t{1});
+    QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
+    QVERIFY2(intercept.last().text.rfind(c.message, 0) == 0, intercept.last().text.c_str());
+    QVERIFY(!fs::exists(file));
+  }
 }
 
 void DescfilesStepsTest::gsd_needs_pargen() {
@@ -82,7 +98,10 @@ void DescfilesStepsTest::gsd_name_rule_and_overwrite_question() {
     MessageInterceptor intercept;
     intercept.next_save_file_name(QString::fromStdString((dir / "plant").string()));
     s.main().step_button(Step::PROFIBUS_GSD)->click();
-    QVERIFY(intercept.messages().empty());
+    // After writing, the step says where the file went.
+    QCOMPARE(intercept.messages().size(), std::size_t{1});
+    QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
+    QCOMPARE(intercept.last().text, "The GSD file was written to " + (dir / "plant.gsd").string() + ".");
     QCOMPARE(gs::test::read_bytes(dir / "plant.gsd"), golden);
   }
   gs::test::write_bytes(dir / "plant.gsd", "old");
@@ -91,8 +110,8 @@ void DescfilesStepsTest::gsd_name_rule_and_overwrite_question() {
     intercept.next_save_file_name(QString::fromStdString((dir / "plant.gsd").string()));
     intercept.answer_next(yes);
     s.main().step_button(Step::PROFIBUS_GSD)->click();
-    QCOMPARE(intercept.indices(), std::vector<int>{335});
-    QCOMPARE(intercept.last().text, std::string("File already exists! Do you want to overwrite the file?"));
+    QCOMPARE(intercept.indices(), yes ? (std::vector<int>{335, -1}) : std::vector<int>{335});
+    QCOMPARE(intercept.messages().front().text, std::string("File already exists! Do you want to overwrite the file?"));
     QCOMPARE(gs::test::read_bytes(dir / "plant.gsd"), yes ? golden : std::string("old"));
   }
   QVERIFY(!fs::exists(dir / "plant.gsd.gsd"));

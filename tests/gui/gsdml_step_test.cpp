@@ -46,6 +46,7 @@ class GsdmlStepTest : public QObject {
   void overwrite_question_no_then_yes();
   void cancel_writes_nothing();
   void refused_station_name_and_unwritable_folder_are_told();
+  void user_part_with_a_path_is_refused();
 };
 
 void GsdmlStepTest::dialog_shows_parts_and_built_name() {
@@ -100,9 +101,12 @@ void GsdmlStepTest::writes_the_built_name_into_the_chosen_folder() {
   // The user types another name in the save step: only its folder counts.
   intercept.next_save_file_name(QString::fromStdString((folder / "typed.xml").string()));
   run_step(s, "Line1");
-  QVERIFY(intercept.messages().empty());
   QCOMPARE(intercept.file_questions.size(), std::size_t{1});
   const auto file = folder / ("GSDML-V2.31-Norvia-GW-QAW_Line1" + today_part());
+  // After writing, the step says where the file went.
+  QCOMPARE(intercept.messages().size(), std::size_t{1});
+  QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
+  QCOMPARE(intercept.last().text, "The PROFINET XML file was written to " + file.string() + ".");
   QVERIFY(fs::exists(file));
   QVERIFY(!fs::exists(folder / "typed.xml"));
   const auto text = gs::test::read_bytes(file);
@@ -128,7 +132,7 @@ void GsdmlStepTest::overwrite_question_no_then_yes() {
     intercept.next_save_file_name(QString::fromStdString(file.string()));
     intercept.answer_next(true);
     run_step(s, "");
-    QCOMPARE(intercept.indices(), std::vector<int>{196});
+    QCOMPARE(intercept.indices(), (std::vector<int>{196, -1}));
     QVERIFY(gs::test::read_bytes(file).rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n", 0) == 0);
   }
 }
@@ -153,15 +157,19 @@ void GsdmlStepTest::cancel_writes_nothing() {
 
 void GsdmlStepTest::refused_station_name_and_unwritable_folder_are_told() {
   gs::test::TestSession s(0);
-  open_project(s, "<Par_Gen><PROFINET_NAME_STA>st\xC3\xA4tion</PROFINET_NAME_STA></Par_Gen>");
+  open_project(s, "");
   const auto name = "GSDML-V2.31-Norvia-GW-QAA" + today_part();
-  {
+  // The rule of Set Communication: letters, digits, "-" and "." only.
+  for (const char* station : {"st\xC3\xA4tion", "line&amp;&lt;&quot;'x1", "line 1"}) {
+    gs::test::write_bytes(s.state().files.File_ParGen,
+                          std::string("<Par_Gen><PROFINET_NAME_STA>") + station + "</PROFINET_NAME_STA></Par_Gen>");
     MessageInterceptor intercept;
     intercept.next_save_file_name(QString::fromStdString((s.state().Project_Dir / name).string()));
     run_step(s, "");
     QCOMPARE(intercept.messages().size(), std::size_t{1});
     QCOMPARE(intercept.last().kind, gs::MessageKind::Error);
-    QVERIFY(intercept.last().text.find("not printable ASCII") != std::string::npos);
+    QVERIFY2(intercept.last().text.find("may hold only letters, digits, \"-\" and \".\"") != std::string::npos,
+             intercept.last().text.c_str());
     QVERIFY(!fs::exists(s.state().Project_Dir / name));
   }
   gs::test::write_bytes(s.state().files.File_ParGen, "<Par_Gen/>");
@@ -174,6 +182,33 @@ void GsdmlStepTest::refused_station_name_and_unwritable_folder_are_told() {
     QVERIFY(intercept.last().text.find((missing / name).string()) != std::string::npos);
     QVERIFY(!fs::exists(missing));
   }
+}
+
+// A user part that would make the file name a path is refused on OK, as the name of a
+// configuration is: the dialog stays open with the text, and nothing is asked or written.
+void GsdmlStepTest::user_part_with_a_path_is_refused() {
+  gs::test::TestSession s(0);
+  open_project(s, "");
+  auto* dlg = s.window<TFProfinetFileName>("TFProfinetFileName");
+  QVERIFY(dlg);
+  MessageInterceptor intercept;
+  QStringList still_open;
+  gs::test::when_shown(dlg, [&] {
+    for (const char* user : {"Hall/2", "Hall\\2"}) {
+      dlg->E_XML_User->setText(user);
+      dlg->Btn_OK->click();
+      if (dlg->isVisible()) still_open << dlg->E_XML_User->text();
+    }
+    dlg->Btn_Cancel->click();
+  });
+  s.main().step_button(Step::PROFINET_XML)->click();
+  QCOMPARE(still_open, (QStringList{"Hall/2", "Hall\\2"}));
+  QCOMPARE(intercept.messages().size(), std::size_t{2});
+  QCOMPARE(intercept.messages().front().kind, gs::MessageKind::Error);
+  QCOMPARE(intercept.messages().front().text,
+           std::string("The user part \"Hall/2\" would make the file name a path: it may not hold \"/\" or \"\\\"."));
+  QVERIFY(intercept.file_questions.empty());
+  QCOMPARE(std::distance(fs::directory_iterator(s.state().Project_Dir), fs::directory_iterator()), 1);  // bin
 }
 
 QTEST_MAIN(GsdmlStepTest)

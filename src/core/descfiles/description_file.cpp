@@ -21,4 +21,8 @@ std::string write_description_file(const std::filesystem::path& file, const std:
   return util::write_file_atomic(file, description_file_bytes(lines));
 }
 
+std::string description_written_text(std::string_view what, const std::filesystem::path& file) {
+  return "The " + std::string(what) + " file was written to " + file.string() + ".";
+}
+
 }  // namespace gs::descfiles

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gs::descfiles {
@@ -16,5 +17,9 @@ std::string description_file_bytes(const std::vector<std::string>& lines);
 // Returns an empty string on success, else the reason; nothing is written on failure.
 std::string write_description_file(const std::filesystem::path& file, const std::vector<std::string>& lines,
                                    std::span<const std::filesystem::path> sources);
+
+// What a step says once it has written a description file: which file ("GSD", "PROFINET XML")
+// and where it went, e.g. "The GSD file was written to /p/Plant.gsd."
+std::string description_written_text(std::string_view what, const std::filesystem::path& file);
 
 }  // namespace gs::descfiles

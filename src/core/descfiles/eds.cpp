@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/app/file_check.h"
+#include "core/app/project_files.h"
 #include "core/descfiles/maker_identity.h"
 #include "core/tables/canopen_tables.h"
 #include "core/tables/table_file.h"
+#include "core/tables/table_registry.h"
 #include "core/util/int_text.h"
+#include "core/util/xml.h"
 
 namespace gs::descfiles {
 
@@ -249,19 +253,56 @@ EdsRead read_eds_content(const std::filesystem::path& pdo_file, const std::files
   return result;
 }
 
-std::optional<std::string> repeated_sub_index(const EdsContent& content) {
-  for (const auto& object : content.objects)
-    for (std::size_t i = 1; i < object.entries.size(); ++i) {
-      const auto& a = object.entries[i - 1];
-      const auto& b = object.entries[i];
-      if (a.sub_index != b.sub_index) continue;
-      return "SDO_Server_CANopen.xml: " +
-             tables::repeated_sub_index_text(object.index, a.sub_index,
-                                             section_of(a) + std::string(" row ") + std::to_string(a.row),
-                                             section_of(b) + std::string(" row ") + std::to_string(b.row)) +
-             " No EDS file was written.";
+std::optional<std::string> merge_read_write(EdsContent& content) {
+  auto where = [](const EdsSubEntry& e) { return section_of(e) + std::string(" row ") + std::to_string(e.row); };
+  std::vector<std::vector<EdsSubEntry>> merged;
+  for (const auto& object : content.objects) {
+    auto& entries = merged.emplace_back();
+    for (const auto& e : object.entries) {
+      // Entries are sorted by sub-index, the read rows of a sub-index before its write rows.
+      if (entries.empty() || entries.back().sub_index != e.sub_index) {
+        entries.push_back(e);
+        continue;
+      }
+      const auto& first = entries.back();
+      if (!first.read_only || e.read_only)
+        return "SDO_Server_CANopen.xml: " +
+               tables::repeated_sub_index_text(object.index, e.sub_index, where(first), where(e)) +
+               " No EDS file was written.";
+      if (first.size != e.size)
+        return "SDO_Server_CANopen.xml: The object 0x" + hex4(object.index) + " has the SubIndex " +
+               std::to_string(e.sub_index) + " with NByte " + std::to_string(first.size) + " on " + where(first) +
+               " and NByte " + std::to_string(e.size) + " on " + where(e) +
+               "; an object that is read and written has one size. No EDS file was written.";
+      entries.back() = e;  // read and written: "rw"
     }
+  }
+  for (std::size_t i = 0; i < merged.size(); ++i) content.objects[i].entries = std::move(merged[i]);
   return std::nullopt;
+}
+
+EdsRead read_project_eds_content(const app::CatalogEntry& product, const app::ProjectFiles& files,
+                                 const app::LangTable& texts) {
+  // A table its editor would refuse is refused here too, with the editor's message: the EDS must
+  // not describe objects the gateway cannot hold (an index beyond 16 bits, a COB-ID beyond 11).
+  for (const auto* path : {&files.File_PDO_CANopen, &files.File_SDO_Server_CANopen}) {
+    const auto* row = tables::project_file_row(path->filename().string());
+    if (!row || !row->check) continue;
+    util::XmlDocument document;
+    // A file that is missing, unreadable or not well-formed is read (and reported) below.
+    if (!document.load_file(*path).ok()) continue;
+    if (auto failure = row->check(*row, app::FileCheckContext{product, files, texts, *path, document})) {
+      EdsRead refused;
+      refused.error = path->filename().string() + " does not pass its check: " + failure->text +
+                      ". No EDS file was written.";
+      return refused;
+    }
+  }
+  auto read = read_eds_content(files.File_PDO_CANopen, files.File_SDO_Server_CANopen);
+  if (read.error.empty()) {
+    if (auto problem = merge_read_write(read.content)) read.error = *problem;
+  }
+  return read;
 }
 
 EdsClock local_clock_now() {

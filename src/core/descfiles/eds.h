@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+namespace gs::app {
+struct CatalogEntry;
+struct ProjectFiles;
+class LangTable;
+}  // namespace gs::app
+
 namespace gs::descfiles {
 
 // At most this many receive and this many transmit PDOs are described (the PDO editor's rows).
@@ -22,7 +28,7 @@ struct EdsPdo {
 struct EdsSubEntry {
   int sub_index = 0;
   int size = 0;            // NByte: 1 and 2 bytes have their own data types, any other size is 32-bit
-  bool read_only = false;  // the row came from SDO_Read
+  bool read_only = false;  // only SDO_Read has it (AccessType "ro"); else "rw"
   std::size_t row = 0;     // the row of its section, from 1, for messages
 };
 
@@ -46,10 +52,19 @@ struct EdsRead {
 };
 EdsRead read_eds_content(const std::filesystem::path& pdo_file, const std::filesystem::path& sdo_server_file);
 
-// Two sub-entries of one object with the same sub-index would give two sections of one name,
-// which EDS readers refuse or merge at will: the message naming the object and both rows, or
-// nothing when every sub-index is unique.
-std::optional<std::string> repeated_sub_index(const EdsContent& content);
+// Each sub-index of an object is one section of the EDS. The same sub-index on SDO_Read and on
+// SDO_Write is one object the other nodes read and write: the two become one sub-entry that is
+// not read-only ("rw") when both rows have the same NByte. Rows of different NByte, or a
+// sub-index twice on one page, cannot be described: the message naming the object and both rows
+// (nothing is changed then); nothing when every object could be merged.
+std::optional<std::string> merge_read_write(EdsContent& content);
+
+// What the "EDS File" step and `gatesmith-cli eds` write from: PDO_CANopen.xml and
+// SDO_Server_CANopen.xml, each first put through the check its editor runs on OK (the project
+// check's, with the project's ParGen.xml), then read and merged (merge_read_write). A table that
+// does not pass its check, cannot be read, or cannot be merged gives the reason in `error`.
+EdsRead read_project_eds_content(const app::CatalogEntry& product, const app::ProjectFiles& files,
+                                 const app::LangTable& texts);
 
 // The moment written as CreationTime/Date and ModificationTime/Date.
 struct EdsClock {

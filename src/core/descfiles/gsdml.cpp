@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/app/catalog.h"
+#include "core/app/projects.h"
 #include "core/descfiles/maker_identity.h"
 #include "core/params/key_names.h"
+#include "core/params/validation.h"
 #include "core/tables/j1939_frames.h"
 #include "core/tables/nmea_frames.h"
 #include "core/tables/table_file.h"
@@ -665,14 +667,10 @@ GsdmlInputs Read_GSDML_Sizes(int device_type, const app::ProjectFiles& files) {
 }
 
 std::optional<std::string> station_name_problem(std::string_view station_name) {
-  for (const char c : station_name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u > 0x7E)
-      return "The PROFINET station name " + util::quoted(station_name) +
-             " (PROFINET_NAME_STA in ParGen.xml) holds a character that is not printable ASCII; PROFINET station "
-             "names are ASCII (letters, digits, \"-\" and \".\"). No GSDML file was written.";
-  }
-  return std::nullopt;
+  if (params::station_name_ok(station_name)) return std::nullopt;
+  return "The PROFINET station name " + util::quoted(station_name) +
+         " (PROFINET_NAME_STA in ParGen.xml) may hold only letters, digits, \"-\" and \".\"; correct it in Set "
+         "Communication. No GSDML file was written.";
 }
 
 std::string gsdml_document(int device_type, const GsdmlInputs& inputs) {
@@ -780,6 +778,12 @@ std::string GSDML_File_Name(int device_type, std::string_view user_part, Calenda
     name += user_part;
   }
   return name + gsdml_name_last_part(date);
+}
+
+std::optional<std::string> gsdml_user_part_problem(int device_type, std::string_view user_part) {
+  if (app::is_plain_folder_name(GSDML_File_Name(device_type, user_part, CalendarDate{2000, 1, 1}))) return std::nullopt;
+  return "The user part " + util::quoted(user_part) +
+         " would make the file name a path: it may not hold \"/\" or \"\\\".";
 }
 
 }  // namespace gs::descfiles

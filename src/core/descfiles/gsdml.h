@@ -36,8 +36,9 @@ struct GsdmlInputs {
 // for the others. Only for a product with has_gsdml().
 GsdmlInputs Read_GSDML_Sizes(int device_type, const app::ProjectFiles& files);
 
-// The file declares an 8-bit encoding, so a station name must be printable ASCII (as PROFINET
-// names of station are anyway): the message for one that is not, else nothing.
+// The station name the file would carry against the one rule of Set Communication
+// (params::station_name_ok: letters, digits, "-" and "."): the message for one that breaks it,
+// else nothing.
 std::optional<std::string> station_name_problem(std::string_view station_name);
 
 // The whole file as bytes: the byte-order mark where the product has one, the declaration, one
@@ -64,5 +65,10 @@ std::string gsdml_name_last_part(CalendarDate date);
 // GSDML_File_Name: first part + last part when the user part is empty or only blanks; otherwise
 // first part + "_" (unless the user part starts with "_") + user part + last part.
 std::string GSDML_File_Name(int device_type, std::string_view user_part, CalendarDate date);
+
+// The user part against the rule for names of configurations (app::is_plain_folder_name): the
+// file name it gives must stay one name in the chosen folder, so "/" and "\" are refused. The
+// message for a user part that breaks it, else nothing.
+std::optional<std::string> gsdml_user_part_problem(int device_type, std::string_view user_part);
 
 }  // namespace gs::descfiles

@@ -11,6 +11,10 @@ namespace gs::image {
 
 namespace key = params::key;
 
+bool table_flag(std::optional<std::string_view> attribute) {
+  return attribute && util::to_upper_ascii(*attribute) == "Y";
+}
+
 void RecordWriter::put(const FieldDef& field, std::uint64_t value) {
   put_number(general, field, value);
   put_number(second, field, value);

@@ -4,6 +4,7 @@
 // with their hexadecimal privacy pass phrase. The SNMP agent's object tables are in
 // snmp_tables.h; the build context, the reading of tables and strict numbers in build.h.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct RecordWriter {
   // copied to the second record.
   void put(BuildContext& ctx, const FieldDef& field, std::int64_t value, const ValueOrigin& origin);
 };
+
+// A flag attribute of a table file (a check box of its editor): set when its text in upper case
+// is "Y", as written; a missing attribute is not set. Blanks count: "Y " is not set.
+bool table_flag(std::optional<std::string_view> attribute);
 
 // An address from four keys, one octet each (an octet keeps the low 8 bits of its key); a key that
 // is missing or not a number takes its octet of `defaults`.

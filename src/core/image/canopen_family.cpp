@@ -9,6 +9,7 @@
 #include "core/image/j1939_nmea_family.h"
 #include "core/image/pargen_source.h"
 #include "core/image/snmp_tables.h"
+#include "core/params/products.h"
 #include "core/tables/canopen_tables.h"
 #include "core/tables/table_file.h"
 
@@ -121,14 +122,16 @@ void read_pargen(BuildContext& ctx, const ParGenSource& pargen) {
   both.put(gb::Fieldbus_Bitrate, bit_rate);
   put_number(im.second_general, gb::Word_4, bit_rate);
 
-  // The restart and reset-data flags and the heartbeat time are the project's on every CANopen
-  // product: the window shows and checks them on all three.
+  // The restart and reset-data flags are set only on the products whose window has them (8 and
+  // 33): 24 restarts no node, and its firmware takes those bits as 0 whatever a stray key says.
+  // The heartbeat time is the project's on all three.
+  const bool restart_keys = params::has_key(params::params_of(dt), key::CANopen_Enable_Restart);
   std::uint32_t flags = 0;
   if (pargen.flag(key::CANopen_Set_Operational)) flags |= 0x01;
   if (pargen.flag(key::CANopen_Network_Start)) flags |= 0x02;
   if (pargen.flag(key::CANopen_Sync_Enable)) flags |= 0x04;
-  if (pargen.flag(key::CANopen_Enable_Restart)) flags |= 0x08;
-  if (pargen.flag(key::CANopen_Enable_Reset_Data)) flags |= 0x10;
+  if (restart_keys && pargen.flag(key::CANopen_Enable_Restart)) flags |= 0x08;
+  if (restart_keys && pargen.flag(key::CANopen_Enable_Reset_Data)) flags |= 0x10;
   if (pargen.flag(key::CANopen_Triggered_SDO_Enable)) flags |= 0x20;
   both.put(Flags, flags);
 
@@ -210,7 +213,7 @@ void read_object_file(BuildContext& ctx, CanopenTables& out, const tables::Table
           take(kAddresses[k], object_rec::Positions.element(static_cast<std::uint16_t>(4 + k)));
       }
       std::uint8_t direction = 0;
-      if (plan.write) direction = plan.kind == RowKind::SdoServer || row.get("On_Change") != "Y" ? 1 : 3;
+      if (plan.write) direction = plan.kind == RowKind::SdoServer || !table_flag(row.get("On_Change")) ? 1 : 3;
       put_number(record, object_rec::Direction, direction);
       auto target = out.record(plan.table, n);
       std::copy(record.begin(), record.end(), target.begin());
@@ -254,7 +257,7 @@ void read_restart(BuildContext& ctx, CanopenTables& out) {
   std::size_t k = 0;
   for (const auto& row : rows) {
     if (k == 8 * out.restart.size()) break;
-    if (row.get("Enable_ReStart") == "Y") out.restart[k / 8] |= static_cast<std::uint8_t>(1u << (k % 8));
+    if (table_flag(row.get("Enable_ReStart"))) out.restart[k / 8] |= static_cast<std::uint8_t>(1u << (k % 8));
     ++k;
   }
 }
@@ -308,7 +311,8 @@ void build_canopen_family(BuildContext& ctx) {
   if (nodes) {
     read_node_guarding(ctx, t);
     read_restart(ctx, t);
-    both.put(Node_Count, t.node_count);
+    // The second block holds the count at its own offset; its 556 keeps the reset value.
+    put_number(im.general, Node_Count, t.node_count);
     put_number(im.second_general, second_rec::Node_Count, t.node_count);
     for (std::uint16_t i = 0; i < 16; ++i) {
       put_number(im.general, Restart_Bitmap.element(i), t.restart[i]);

@@ -125,9 +125,6 @@ std::uint32_t id_part(BuildContext& ctx, std::int64_t value, std::uint32_t max, 
   return part;
 }
 
-bool is_yes(tables::Cell cell) { return cell && *cell == "Y"; }
-bool is_yes_any_case(tables::Cell cell) { return cell && util::to_upper_ascii(*cell) == "Y"; }
-
 void warn_rows_left_out(BuildContext& ctx, const std::string& file, std::size_t left_out) {
   if (left_out == 0) return;
   ctx.warn(file + ": " + std::to_string(left_out) + " parameter groups beyond the " +
@@ -159,8 +156,8 @@ std::int64_t read_receive(BuildContext& ctx, const FamilySetup& setup, const Tab
     const std::uint32_t sa = settings.peer_to_peer ? 0
                                                    : id_part(ctx, ctx.number_or(origin(c.sa, "SA"), 0),
                                                              pgn_rec::Max_Source_Address, origin(c.sa, "SA"));
-    const bool tp = is_yes(row.at(c.tp));
-    const bool fp = c.fp && is_yes(row.at(c.fp));
+    const bool tp = table_flag(row.at(c.tp));
+    const bool fp = c.fp && table_flag(row.at(c.fp));
 
     std::int64_t start = 0, count = 8;
     if (tp || fp) {
@@ -176,7 +173,7 @@ std::int64_t read_receive(BuildContext& ctx, const FamilySetup& setup, const Tab
     auto rec = table.append();
     put_number(rec, pgn_rec::Identifier, pgn_identifier(0, dp, pgn, sa));
     put_number(rec, pgn_rec::Send_Period, 0);
-    put_number(rec, pgn_rec::TimeOut, is_yes(row.at(c.del)) ? settings.timeout_ms : 0);
+    put_number(rec, pgn_rec::TimeOut, table_flag(row.at(c.del)) ? settings.timeout_ms : 0);
     ctx.put_number(rec, pgn_rec::Position, position,
                    ValueOrigin{file, "TP_NByte (data position after the rows before)", n});
     ctx.put_number(rec, pgn_rec::Start_Byte, start, origin(c.start, "TP_Start"));
@@ -235,9 +232,9 @@ std::int64_t read_send(BuildContext& ctx, const FamilySetup& setup) {
       }
     }
     if (!mode_known) {
-      if (is_yes_any_case(row.at(c.on_request))) flags |= pgn_rec::Flag_On_Request;
-      if (is_yes_any_case(row.at(c.on_data_change))) flags |= pgn_rec::Flag_On_Data_Change;
-      if (is_yes_any_case(row.at(c.on_timer))) {
+      if (table_flag(row.at(c.on_request))) flags |= pgn_rec::Flag_On_Request;
+      if (table_flag(row.at(c.on_data_change))) flags |= pgn_rec::Flag_On_Data_Change;
+      if (table_flag(row.at(c.on_timer))) {
         flags |= pgn_rec::Flag_On_Timer;
         period = ctx.number_or(origin(c.send_timer, "SendTimer"), 0);
       }
@@ -245,7 +242,7 @@ std::int64_t read_send(BuildContext& ctx, const FamilySetup& setup) {
 
     const std::int64_t count = ctx.number_or(origin(c.count, "TP_NByte"), 8);
     bool multi_packet = count > 8;
-    if (c.fp && is_yes(row.at(c.fp))) {
+    if (c.fp && table_flag(row.at(c.fp))) {
       flags |= pgn_rec::Flag_Fast_Packet;
       multi_packet = true;
       if (count > Fast_Packet_Single_Message) flags |= pgn_rec::Flag_Transport_Protocol;

@@ -1,6 +1,7 @@
 #include "core/image/modbus_records.h"
 
 #include "core/image/build.h"
+#include "core/image/builder_kit.h"
 #include "core/util/codes.h"
 #include "core/util/int_text.h"
 #include "core/util/strings.h"
@@ -9,9 +10,7 @@ namespace gs::image {
 
 namespace {
 
-bool yes(const tables::TableRow& row, std::string_view attribute) {
-  return util::to_upper_ascii(row.get(attribute).value_or("")) == "Y";
-}
+bool yes(const tables::TableRow& row, std::string_view attribute) { return table_flag(row.get(attribute)); }
 
 std::string upper_type(const tables::TableRow& row) {
   return util::to_upper_ascii(util::trim(row.get("Type").value_or("")));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/image/build.h"
+#include "core/image/builder_kit.h"
 #include "core/tables/snmp_trap.h"
 #include "core/tables/table_file.h"
 #include "core/util/ip_address.h"
@@ -12,7 +13,6 @@ namespace gs::image {
 
 namespace {
 
-bool is_y(tables::Cell v) { return v && util::to_upper_ascii(*v) == "Y"; }
 bool is_int(tables::Cell v) { return v && util::to_upper_ascii(*v) == "INT"; }
 
 std::uint32_t ip_number(tables::Cell text, bool& valid) {
@@ -37,7 +37,7 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
   std::size_t row_number = 0;
   for (const auto& row : section.rows) {
     ++row_number;
-    if (!is_y(row.at(col.enable))) continue;
+    if (!table_flag(row.at(col.enable))) continue;
     if (table.full()) {
       ++left_out;
       continue;
@@ -59,9 +59,9 @@ void fill_side(BuildContext& ctx, const tables::TableSection& section, bool read
                conversion && row.at(col.conversion) ? snmp_conversion_code(*row.at(col.conversion)) : 0);
     std::uint8_t flags = integer ? snmp_rec::Type_Int : 0;
     if (read_side) {
-      if (is_y(row.at(tables::kReadOnChange))) flags |= snmp_rec::On_Change;
-      if (ctx.device_type != 20 && is_y(row.at(tables::kReadOnCommand))) flags |= snmp_rec::On_Command;
-      if (is_y(row.at(tables::kReadOnTimer))) flags |= snmp_rec::On_Timer;
+      if (table_flag(row.at(tables::kReadOnChange))) flags |= snmp_rec::On_Change;
+      if (ctx.device_type != 20 && table_flag(row.at(tables::kReadOnCommand))) flags |= snmp_rec::On_Command;
+      if (table_flag(row.at(tables::kReadOnTimer))) flags |= snmp_rec::On_Timer;
       ctx.put_number(rec, snmp_rec::Time, ctx.number_or(origin(tables::kReadTime, "Time"), 0),
                      origin(tables::kReadTime, "Time"));
       bool valid = true;

@@ -27,6 +27,7 @@ enum class CheckKind {
   Refuse,         // refuses the choice of `key` in `values` together with `key2` in (or out of) `values2`
   SnmpAuthority,  // version 3 and not "NoAuth NoPriv": authority pass phrase of at least 8 characters
   SnmpPrivacy,    // version 3 and "Auth Priv": the privacy pass-phrase rules
+  StationName,    // the text of `key` follows the station-name rule (station_name_ok)
 };
 
 struct Check {
@@ -119,6 +120,16 @@ inline Check snmp_privacy() {
   c.kind = CheckKind::SnmpPrivacy;
   c.message = 1803;
   c.high = {16};
+  return c;
+}
+
+// The station name, on every product whose window has the field: "Error PROFINET!! .." (1980) or,
+// on the SNMP products, "Error SNMP!! .." (1981).
+inline Check station_name(int message) {
+  Check c;
+  c.kind = CheckKind::StationName;
+  c.key = key::PROFINET_NAME_STA;
+  c.message = message;
   return c;
 }
 

@@ -491,9 +491,24 @@ std::vector<ProductParams> build_table() {
   return t;
 }
 
+// The checks of the address group (its octets, the SNMPv3 pass phrases, the port), which the
+// station name's check follows, as its field follows them in the window.
+bool address_group_check(const Check& c) {
+  return (c.kind == CheckKind::Octets && c.group == &address_group::PROFINET) || c.kind == CheckKind::SnmpAuthority ||
+         c.kind == CheckKind::SnmpPrivacy || c.key == key::PROFINET_PORT;
+}
+
+// Every product whose window has the station name checks it after the address group's checks.
+void add_station_name_check(ProductParams& p) {
+  if (std::find(p.address_rows.begin(), p.address_rows.end(), R::StationName) == p.address_rows.end()) return;
+  const auto at = std::find_if_not(p.checks.begin(), p.checks.end(), address_group_check);
+  p.checks.insert(at, station_name(p.snmp_product() ? 1981 : 1980));
+}
+
 const std::vector<ProductParams>& table() {
   static const std::vector<ProductParams> t = [] {
     auto v = build_table();
+    for (auto& p : v) add_station_name_check(p);
     std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.device_type < b.device_type; });
     return v;
   }();

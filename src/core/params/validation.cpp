@@ -34,6 +34,8 @@ class Runner {
       case CheckKind::Refuse: return refuse(c);
       case CheckKind::SnmpAuthority: return authority(c);
       case CheckKind::SnmpPrivacy: return privacy(c);
+      case CheckKind::StationName:
+        return station_name_ok(values_.text(c.key)) ? std::nullopt : std::optional<Message>(fail(c.message));
     }
     return std::nullopt;
   }
@@ -125,6 +127,12 @@ class Runner {
 };
 
 }  // namespace
+
+bool station_name_ok(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+  });
+}
 
 std::optional<Message> Controllo_Dati(const ProductParams& product, const Values& values, const app::LangTable& texts,
                                       int num_modbus_polls) {

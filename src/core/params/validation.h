@@ -1,6 +1,7 @@
 #pragma once
 // Controllo_Dati: the checks the communication window runs on OK, in the product's order.
 #include <optional>
+#include <string_view>
 
 #include "core/message.h"
 
@@ -12,6 +13,11 @@ namespace gs::params {
 
 struct ProductParams;
 class Values;
+
+// The one rule for a name of station (PROFINET_NAME_STA) wherever it is taken: ASCII letters,
+// digits, "-" and "." only, as PROFINET names a station (the gateway announces it by that name,
+// and the GSDML file carries it). The empty text passes: the product's default stands for it.
+bool station_name_ok(std::string_view name);
 
 // The first failing check's message (its index and the composed text, a computed limit appended
 // in decimal), or nothing when every check passes. `num_modbus_polls` is the count the window

@@ -149,21 +149,23 @@ std::string repeated_sub_index_text(std::int64_t index, std::int64_t sub_index, 
   char hex[16];
   std::snprintf(hex, sizeof hex, "%04llX", static_cast<unsigned long long>(index));
   return "The object 0x" + std::string(hex) + " has the SubIndex " + std::to_string(sub_index) + " twice (" +
-         std::string(first) + " and " + std::string(second) + "); an EDS can describe each sub-index once.";
+         std::string(first) + " and " + std::string(second) + "); a page defines each sub-index of an object once.";
 }
 
 std::optional<Message> Controllo_dati_SDO_Server(const TableModel& model, const app::LangTable& texts) {
   if (auto m = check_sdo_server_page(model, texts, kSdoRead, kSdoServerRead)) return m;
   if (auto m = check_sdo_server_page(model, texts, kSdoWrite, kSdoServerWrite)) return m;
-  // Every row of both pages by object and sub-index, in page and row order.
-  std::map<std::pair<std::int64_t, std::int64_t>, std::string> seen;
-  for (const auto& [s, page] : {std::pair{kSdoRead, "SDO_Read"}, std::pair{kSdoWrite, "SDO_Write"}})
+  // Each page by object and sub-index, in row order. The same object on both pages is one the
+  // other nodes read and write, and is valid.
+  for (const auto& [s, page] : {std::pair{kSdoRead, "SDO_Read"}, std::pair{kSdoWrite, "SDO_Write"}}) {
+    std::map<std::pair<std::int64_t, std::int64_t>, std::string> seen;
     for (int r = 1, n = model.content_rows(s); r <= n; ++r) {
       const auto index = number(model, s, r, kSsIndex), sub_index = number(model, s, r, kSsSubIndex);
       const std::string where = std::string(page) + " row " + std::to_string(r);
       const auto [at, added] = seen.emplace(std::pair{index, sub_index}, where);
       if (!added) return Message{-1, repeated_sub_index_text(index, sub_index, at->second, where)};
     }
+  }
   return std::nullopt;
 }
 

@@ -75,15 +75,15 @@ int sdo_server_address_limit(const TableEnv& env, int section);
 int sdo_client_address_limit(const TableEnv& env, int section);
 int pdo_address_limit(const TableEnv& env, int section);
 
-// An object of the SDO server given the same sub-index by two rows (`first` and `second` name
-// them, e.g. "SDO_Read row 2"): the EDS describes each sub-index of an object once, in a section
-// named by both, so two rows would give two sections of one name.
+// An object of the SDO server given the same sub-index by two rows of one page (`first` and
+// `second` name them, e.g. "SDO_Read row 2"): two definitions of one value. (The same sub-index on
+// SDO_Read and SDO_Write is one object the other nodes read and write.)
 std::string repeated_sub_index_text(std::int64_t index, std::int64_t sub_index, std::string_view first,
                                     std::string_view second);
 
 // Controllo_dati of the editors: the first page, then the second, each rule in turn; the first
-// failure as the editor's "Error row " + row + the rule's text. The SDO server's last rule spans
-// both pages: no sub-index of an object twice.
+// failure as the editor's "Error row " + row + the rule's text. The SDO server's last rule: no
+// sub-index of an object twice within one page.
 std::optional<Message> Controllo_dati_SDO_Server(const TableModel& model, const app::LangTable& texts);
 std::optional<Message> Controllo_dati_SDO_Client(const TableModel& model, const app::LangTable& texts);
 std::optional<Message> Controllo_dati_PDO(const TableModel& model, const app::LangTable& texts);

@@ -17,13 +17,9 @@ void run_canopen_eds_step(StepRun& run) {
   if (name.isEmpty()) return;
   const std::filesystem::path file(name.toStdString());
   const auto& files = state.files;
-  const auto read = descfiles::read_eds_content(files.File_PDO_CANopen, files.File_SDO_Server_CANopen);
+  const auto read = descfiles::read_project_eds_content(*state.product, files, state.Lang_Table);
   if (!read.error.empty()) {
     show_message(run.parent(), Message{-1, read.error, MessageKind::Error});
-    return;
-  }
-  if (const auto repeated = descfiles::repeated_sub_index(read.content)) {
-    show_message(run.parent(), Message{-1, *repeated, MessageKind::Error});
     return;
   }
   const auto lines = descfiles::eds_lines(state.product->device_type, read.content, descfiles::local_clock_now());

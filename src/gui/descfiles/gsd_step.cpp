@@ -29,9 +29,12 @@ void run_profibus_gsd_step(StepRun& run) {
     return;
   const std::filesystem::path sources[] = {state.files.File_ParGen};
   const auto error = descfiles::write_description_file(file, descfiles::gsd_lines(device_type, read.lengths), sources);
-  if (!error.empty())
+  if (!error.empty()) {
     show_message(run.parent(),
                  Message{-1, "The GSD file " + file.string() + " cannot be written: " + error, MessageKind::Error});
+    return;
+  }
+  show_message(run.parent(), Message{-1, descfiles::description_written_text("GSD", file), MessageKind::Information});
 }
 
 }  // namespace gs::gui

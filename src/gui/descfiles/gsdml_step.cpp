@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/descfiles/description_file.h"
 #include "core/descfiles/gsdml.h"
 #include "gui/app/message_helper.h"
 #include "gui/descfiles/profinet_file_name_window.h"
@@ -31,7 +32,12 @@ void run_profinet_xml_step(StepRun& run) {
   // A station name that cannot be written, or a file that cannot be, is told: nobody should load
   // an older description unknowingly.
   const auto error = descfiles::Write_GSDML(file, state.device_type(), state.files);
-  if (!error.empty()) show_message(run.parent(), Message{-1, error, MessageKind::Error});
+  if (!error.empty()) {
+    show_message(run.parent(), Message{-1, error, MessageKind::Error});
+    return;
+  }
+  show_message(run.parent(),
+               Message{-1, descfiles::description_written_text("PROFINET XML", file), MessageKind::Information});
 }
 
 }  // namespace gs::gui

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/app/message_helper.h"
 #include "gui/widgets/title_panel.h"
 
 namespace gs::gui {
@@ -60,7 +61,7 @@ TFProfinetFileName::TFProfinetFileName(WindowContext& context) : AppWindow(conte
   Btn_Cancel->setAutoDefault(false);
 
   connect(E_XML_User, &QLineEdit::textChanged, this, &TFProfinetFileName::show_built_name);
-  connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Btn_OK, &QPushButton::clicked, this, &TFProfinetFileName::check_and_accept);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   date_ = descfiles::local_today();
   Set_Lang();
@@ -90,6 +91,18 @@ void TFProfinetFileName::showEvent(QShowEvent* event) {
   E_XML_User->clear();
   E_XML_User->setFocus();
   show_built_name();
+}
+
+void TFProfinetFileName::check_and_accept() {
+  const int device_type = state().device_type();
+  if (descfiles::has_gsdml(device_type)) {
+    if (auto problem = descfiles::gsdml_user_part_problem(device_type, to_std(E_XML_User->text()))) {
+      show_message(this, Message{-1, *problem, MessageKind::Error});
+      E_XML_User->setFocus();
+      return;
+    }
+  }
+  accept();
 }
 
 void TFProfinetFileName::show_built_name() {

@@ -33,6 +33,9 @@ class TFProfinetFileName : public AppWindow {
 
  private:
   void show_built_name();
+  // OK: a user part that would make the file name a path is refused with its message and the
+  // dialog stays open; otherwise the dialog closes with the result OK.
+  void check_and_accept();
 
   TitlePanel* title_ = nullptr;
   QLabel* L_Select = nullptr;

@@ -1,7 +1,8 @@
 # gatesmith-cli eds on a CANopen project: the file is written to exactly FILE in Windows-1252 with
 # CR LF after every line, dated with the local time of the TZ variable, replacing an older file;
-# other products, bad arguments, a repeated SDO sub-index and an output that cannot be written are
-# refused with nothing written.
+# an object read and written is one "rw" sub-entry; other products, bad arguments, tables the
+# editors' checks refuse, an object read and written with two sizes and an output that cannot be
+# written are refused with nothing written.
 # Arguments: CLI, FIXTURES (tests/fixtures/descfiles), WORK (a scratch folder).
 cmake_minimum_required(VERSION 3.22)
 
@@ -88,10 +89,34 @@ expect_refused(2 "is not a project folder" ${WORK}/out ${P} eds ${P}/PDO_CANopen
                --device-type 33)
 expect_refused(2 "" ${WORK}/out ${P} eds ${P} -o ${WORK}/out/x.eds --device-type 33 --bogus)
 
-# A sub-index given twice: the message names the object, the old file stays.
+# One object read and written (SDO_Read and SDO_Write) with one size is one "rw" sub-entry.
 replace_in(${P}/SDO_Server_CANopen.xml "Index=\"0x2A0F\" SubIndex=\"18\"" "Index=\"0x2000\" SubIndex=\"1\"")
-expect_refused(1 "The object 0x2000 has the SubIndex 1 twice (SDO_Read row 1 and SDO_Write row 2)" ${WORK}/out ${P}
-               eds ${P} -o ${WORK}/out/gateway --device-type 33)
+run_cli(out rc err eds ${P} -o ${WORK}/out/rw.eds --device-type 33)
+if(NOT rc EQUAL 0)
+  fail("an object read and written must be described: ${rc} ${err}")
+endif()
+# (file(READ) drops the carriage returns.)
+file(READ ${WORK}/out/rw.eds rw)
+string(CONCAT rw_section "[2000sub1]\nParameterName=Application Variable\nObjectType=0x7\nDataType=0x0006\n"
+       "LowLimit=0x0000\nHighLimit=0xFFFF\nDefaultValue=0x0000\nAccessType=rw\n")
+string(FIND "${rw}" "${rw_section}" at)
+string(REGEX MATCHALL "\\[2000sub1\\]" sections "${rw}")
+list(LENGTH sections count)
+if(at EQUAL -1 OR NOT count EQUAL 1)
+  fail("[2000sub1] must be written once, rw:\n${rw}")
+endif()
+file(REMOVE ${WORK}/out/rw.eds)
+# With two sizes it cannot be one sub-entry: the message names both rows, the old file stays.
+file(COPY ${FIXTURES}/canopen/SDO_Server_CANopen.xml DESTINATION ${P})
+replace_in(${P}/SDO_Server_CANopen.xml "Index=\"0x2A0F\" SubIndex=\"18\" NByte=\"2\""
+           "Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\"")
+expect_refused(1 "The object 0x2000 has the SubIndex 1 with NByte 2 on SDO_Read row 1 and NByte 1 on SDO_Write row 2"
+               ${WORK}/out ${P} eds ${P} -o ${WORK}/out/gateway --device-type 33)
+# What the editor's check refuses is refused with its message: an index beyond 16 bits.
+file(COPY ${FIXTURES}/canopen/SDO_Server_CANopen.xml DESTINATION ${P})
+replace_in(${P}/SDO_Server_CANopen.xml "Index=\"0x2A0F\"" "Index=\"0x12345\"")
+expect_refused(1 "SDO_Server_CANopen.xml does not pass its check: Error row 2!! [SDO in Write] Index must be between"
+               ${WORK}/out ${P} eds ${P} -o ${WORK}/out/gateway --device-type 33)
 
 # An output that cannot be written: exit 1.
 file(COPY ${FIXTURES}/canopen/SDO_Server_CANopen.xml DESTINATION ${P})
