@@ -371,7 +371,7 @@ void GridEditorTest::delete_empties_the_current_cell() {
     std::string after;
   };
   // Text, drop-down list, drop-down with text and tick box empty; a read-only cell stays.
-  for (const Case c : {Case{1, ""}, Case{2, ""}, Case{3, ""}, Case{4, ""}, Case{5, "128"}}) {
+  for (const Case& c : {Case{1, ""}, Case{2, ""}, Case{3, ""}, Case{4, ""}, Case{5, "128"}}) {
     f.editor.set_current_cell(2, c.col);
     QTest::keyClick(&f.editor, Qt::Key_Delete);
     QCOMPARE(f.table.cell(2, c.col), c.after);

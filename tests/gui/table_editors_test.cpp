@@ -6,11 +6,13 @@
 // the windows open.
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +122,7 @@ class TableEditorsTest : public QObject {
   void typing_right_after_a_click_on_the_current_cell();
   void byte_total_names_the_row_over_the_budget();
   void new_modbus_tcp_rows_are_offered_port_502();
+  void column_titles_are_not_cut();
   void windows_open_in_one_place_on_the_screen();
   void placed_geometry_keeps_windows_on_the_screen();
 };
@@ -356,10 +359,15 @@ void TableEditorsTest::byte_total_names_the_row_over_the_budget() {
   auto single = [&](int r) {
     QVERIFY(set(g, r, PGN, "0x1F00" + QString::number(r)));
     QVERIFY(set(g, r, SA, "1"));
+    for (const int tick : {TP, FP})
+      QVERIFY(g->grid_model()->setData(cell_index(g, r, tick), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(set(g, r, TP_Start, ""));
+    QVERIFY(set(g, r, TP_NByte, ""));
   };
   QVERIFY(set(g, 1, PGN, "0x1F010"));
   QVERIFY(set(g, 1, SA, "1"));
   QVERIFY(g->grid_model()->setData(cell_index(g, 1, TP), Qt::Checked, Qt::CheckStateRole));
+  QVERIFY(g->grid_model()->setData(cell_index(g, 1, FP), Qt::Unchecked, Qt::CheckStateRole));
   QVERIFY(set(g, 1, TP_Start, "0"));
   QVERIFY(set(g, 1, TP_NByte, "500"));
   single(2);
@@ -402,6 +410,21 @@ void TableEditorsTest::new_modbus_tcp_rows_are_offered_port_502() {
   w->done(QDialog::Rejected);
 }
 
+void TableEditorsTest::column_titles_are_not_cut() {
+  // Node Guarding's "Guard Time" had 70 px.
+  Plant p(8);
+  auto* w = p.window<gs::gui::TFNodeGuard>("TFNodeGuard");
+  w->show();
+  auto* g = w->grid(0);
+  auto* header = g->horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < g->grid_model()->columnCount(); ++c) {
+    const QString title = g->grid_model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QVERIFY2(header->fontMetrics().horizontalAdvance(title) + margins <= g->columnWidth(c), qPrintable(title));
+  }
+  w->done(QDialog::Rejected);
+}
+
 void TableEditorsTest::windows_open_in_one_place_on_the_screen() {
   Plant p(11);
   p.session.main().show();
@@ -436,7 +459,7 @@ void TableEditorsTest::placed_geometry_keeps_windows_on_the_screen() {
   const QRect room = screen.marginsRemoved(kFrameAllowance);
   auto near = [](QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; };
   const QRect parent(100, 100, 600, 500);
-  const QPoint parent_centre = parent.marginsAdded(kFrameAllowance).center();
+  const QPoint parent_centre = parent.center();
 
   QRect placed = placed_geometry({400, 300}, parent, screen, false);
   QCOMPARE(placed.size(), QSize(400, 300));
