@@ -315,12 +315,18 @@ void GridEditorTest::typing_a_name_picks_the_list_entry_data() {
   QTest::addColumn<QString>("keys");
   QTest::addColumn<QString>("expected");
   // The blank is part of the name: it neither opens the list nor loses the keys after it.
-  QTest::newRow("whole name") << "Int 2 bytes" << "Int 2 bytes";
-  QTest::newRow("enough of it") << "int 4" << "Int 4 bytes";
-  QTest::newRow("first letters") << "Fl" << "Float to Int 1 byte";
-  QTest::newRow("blank and digit after Float") << "Float to Int 8" << "Float to Int 8 bytes";
-  QTest::newRow("a text no entry starts: from the last key") << "Ix" << "Int 1 byte";
-  QTest::newRow("typed back with Backspace") << "Int 4\b2" << "Int 2 bytes";
+  QTest::newRow("whole name") << "Int 2 bytes"
+                              << "Int 2 bytes";
+  QTest::newRow("enough of it") << "int 4"
+                                << "Int 4 bytes";
+  QTest::newRow("first letters") << "Fl"
+                                 << "Float to Int 1 byte";
+  QTest::newRow("blank and digit after Float") << "Float to Int 8"
+                                               << "Float to Int 8 bytes";
+  QTest::newRow("a text no entry starts: from the last key") << "Ix"
+                                                             << "Int 1 byte";
+  QTest::newRow("typed back with Backspace") << "Int 4\b2"
+                                             << "Int 2 bytes";
 }
 
 void GridEditorTest::typing_a_name_picks_the_list_entry() {
@@ -331,12 +337,14 @@ void GridEditorTest::typing_a_name_picks_the_list_entry() {
   for (int r = 1; r < table.row_count(); ++r) table.set_cell(r, 0, std::to_string(r));
   table.set_cell(2, 1, "Byte");
   GridEditor editor(session.state());
-  editor.set_table(&table, {{"Format", "", 0,
-                             {"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Int 8 bytes", "Octet String",
-                              "Float to Int 1 byte", "Float to Int 2 bytes", "Float to Int 4 bytes",
-                              "Float to Int 8 bytes"},
-                             160},
-                            {"Mnemonic", "", 0, {}, 100}});
+  editor.set_table(&table,
+                   {{"Format",
+                     "",
+                     0,
+                     {"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Int 8 bytes", "Octet String",
+                      "Float to Int 1 byte", "Float to Int 2 bytes", "Float to Int 4 bytes", "Float to Int 8 bytes"},
+                     160},
+                    {"Mnemonic", "", 0, {}, 100}});
   editor.resize(400, 200);
   editor.show();
   editor.activateWindow();
@@ -393,7 +401,8 @@ void GridEditorTest::columns_are_as_wide_as_their_titles() {
   QCOMPARE(editor.columnWidth(1), 200);
   // A longer title of another language widens the column too.
   editor.set_titles({"Tempo di guardia del nodo", "Mnemonico"});
-  QVERIFY(editor.columnWidth(0) > editor.horizontalHeader()->fontMetrics().horizontalAdvance("Tempo di guardia del nodo"));
+  QVERIFY(editor.columnWidth(0) >
+          editor.horizontalHeader()->fontMetrics().horizontalAdvance("Tempo di guardia del nodo"));
   QCOMPARE(editor.columnWidth(1), 200);
 }
 

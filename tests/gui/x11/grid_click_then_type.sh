@@ -9,23 +9,10 @@
 set -euo pipefail
 gatesmith="$1" fixtures="$2" work="$3"
 
-for tool in xvfb-run Xvfb xdotool xmllint; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/setup test installs it)"
-    exit 77
-  fi
-done
-
-rm -rf "$work"
-mkdir -p "$work/exe/PROJECTS/Plant/bin"
-cp "$fixtures/ModbusM_SetAccess.xml" "$work/exe/PROJECTS/Plant/"
-printf '%s' '<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj><lastlang><language>English</language></lastlang></Conf_Settings>' \
-  >"$work/exe/Gatesmith.xml"
-export QT_QPA_PLATFORM=xcb
-if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-fi
+lib="$(cd "$(dirname "$0")" && pwd)/lib.sh"
+source "$lib"
+require_tools xvfb-run Xvfb xdotool xmllint
+make_plant "$work" "$fixtures" ModbusM_SetAccess.xml
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
 set -euo pipefail
@@ -33,20 +20,9 @@ if [[ -n "${GS_X11_TRACE:-}" ]]; then set -x; fi  # GS_X11_TRACE=1: show each st
 gatesmith="$1" work="$2"
 file="$work/exe/PROJECTS/Plant/ModbusM_SetAccess.xml"
 "$gatesmith" --exe-dir "$work/exe" --device-type 4 >"$work/program.out" 2>&1 &
-pid=$!
-trap "kill $pid 2>/dev/null || true" EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; }
-visible() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n1; }
-wait_for() {
-  local id=""
-  for _ in $(seq 1 100); do
-    id="$(visible "$1")"
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+GATESMITH_PID=$!
+trap "kill $GATESMITH_PID 2>/dev/null || true" EXIT
+source "$3"
 cell() { xmllint --xpath "string(//Modbus_Read/row[$1]/@$2)" "$file"; }
 
 main="$(wait_for ".")" || fail "the main window did not show"
@@ -65,14 +41,10 @@ sleep 0.8                          # well past the double-click time
 xdotool mousemove --window "$access" $x $y click 1 type --delay 40 "75"
 xdotool key Tab
 sleep 0.8                          # a delayed edit of the view, if any, has fired
-ok_x=$(( $(xdotool getwindowgeometry "$access" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p") - 170 ))
-ok_y=$(( $(xdotool getwindowgeometry "$access" | sed -n "s/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p") - 23 ))
-click "$access" "$ok_x" "$ok_y"   # OK: the button panel at the bottom right, before Cancel
-for _ in $(seq 1 50); do [[ -z "$(visible "^Set Modbus Access$")" ]] && break; sleep 0.1; done
-[[ -z "$(visible "^Set Modbus Access$")" ]] || fail "OK did not close the window (a check message?): $(for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do xdotool getwindowname "$w"; done | tr "\n" ";")"
+press_table_ok "$access" "^Set Modbus Access$"
 got="$(cell 3 Slave_ID)"
 [[ "$got" == "75" ]] || fail "row 3 Slave ID is \"$got\" after typing 75 right after the click (keys lost)"
 [[ "$(cell 3 Address)" == "$before_address" ]] || fail "the Address of row 3 changed"
 [[ "$(cell 1 Slave_ID)" == "1" && "$(cell 2 Slave_ID)" == "2" ]] || fail "another row changed"
 echo "the keys typed right after the click reached the cell"
-' grid-click-then-type "$gatesmith" "$work"
+' grid-click-then-type "$gatesmith" "$work" "$lib"
