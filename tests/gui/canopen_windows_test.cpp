@@ -190,10 +190,16 @@ void CanopenWindowsTest::restart_writes_every_node() {
   for (auto at = written.find("<row "); at != std::string::npos; at = written.find("<row ", at + 1)) ++rows;
   QCOMPARE(rows, std::size_t{127});
   QVERIFY(written.find("Enable_ReStart=\"Y\"") == std::string::npos);
-  // Select All then Cancel leaves the file as it was.
+  // Select All then Cancel leaves the file as it was, once the exit question is answered Yes.
   w->show();
   w->Btn_SelectAll->click();
-  w->Btn_Cancel->click();
+  {
+    MessageInterceptor intercept;
+    intercept.answer_next(true);
+    w->Btn_Cancel->click();
+    QCOMPARE(intercept.indices(), std::vector<int>{187});
+  }
+  QVERIFY(!w->isVisible());
   QCOMPARE(gs::test::read_bytes(file), written);
   // Node 2 enabled and named: the second row of the file.
   w->show();

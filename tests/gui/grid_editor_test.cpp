@@ -86,6 +86,10 @@ class GridEditorTest : public QObject {
   void title_double_click_follows_the_setting();
   void typing_edits_the_cell_it_lands_on_data();
   void typing_edits_the_cell_it_lands_on();
+  void typing_a_name_picks_the_list_entry_data();
+  void typing_a_name_picks_the_list_entry();
+  void delete_empties_the_current_cell();
+  void columns_are_as_wide_as_their_titles();
 };
 
 void GridEditorTest::shows_visible_columns_with_titles_and_hints() {
@@ -305,6 +309,101 @@ void GridEditorTest::typing_edits_the_cell_it_lands_on() {
     if (r == 7) continue;
     for (int c = 1; c <= 2; ++c) QCOMPARE(table.cell(r, c), before.cell(r, c));
   }
+}
+
+void GridEditorTest::typing_a_name_picks_the_list_entry_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("expected");
+  // The blank is part of the name: it neither opens the list nor loses the keys after it.
+  QTest::newRow("whole name") << "Int 2 bytes"
+                              << "Int 2 bytes";
+  QTest::newRow("enough of it") << "int 4"
+                                << "Int 4 bytes";
+  QTest::newRow("first letters") << "Fl"
+                                 << "Float to Int 1 byte";
+  QTest::newRow("blank and digit after Float") << "Float to Int 8"
+                                               << "Float to Int 8 bytes";
+  QTest::newRow("a text no entry starts: from the last key") << "Ix"
+                                                             << "Int 1 byte";
+  QTest::newRow("typed back with Backspace") << "Int 4\b2"
+                                             << "Int 2 bytes";
+}
+
+void GridEditorTest::typing_a_name_picks_the_list_entry() {
+  QFETCH(QString, keys);
+  QFETCH(QString, expected);
+  gs::test::TestSession session;
+  GridTable table(4, {{ColumnKind::ComboList}, {ColumnKind::Text}});
+  for (int r = 1; r < table.row_count(); ++r) table.set_cell(r, 0, std::to_string(r));
+  table.set_cell(2, 1, "Byte");
+  GridEditor editor(session.state());
+  editor.set_table(&table,
+                   {{"Format",
+                     "",
+                     0,
+                     {"Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Int 8 bytes", "Octet String",
+                      "Float to Int 1 byte", "Float to Int 2 bytes", "Float to Int 4 bytes", "Float to Int 8 bytes"},
+                     160},
+                    {"Mnemonic", "", 0, {}, 100}});
+  editor.resize(400, 200);
+  editor.show();
+  editor.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&editor));
+  editor.set_current_cell(2, 1);
+  editor.setFocus();
+  keys.replace("\\b", QString(QChar(8)));
+  for (const QChar c : keys) {
+    if (c == QChar(8))
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    else
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+  auto* combo = qobject_cast<QComboBox*>(editor.indexWidget(editor.currentIndex()));
+  QVERIFY(combo);
+  QVERIFY(!combo->view()->isVisible());  // the list did not open
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::qWait(20);
+  QCOMPARE(QString::fromStdString(table.cell(2, 1)), expected);
+  QCOMPARE(editor.current_col(), 2);
+}
+
+void GridEditorTest::delete_empties_the_current_cell() {
+  Fixture f;
+  fill_rows(f.table, 1, 3);
+  f.table.set_cell(2, 2, "Byte");
+  f.table.set_cell(2, 3, "A");
+  f.table.set_cell(2, 4, "Y");
+  f.table.set_cell(2, 5, "128");
+  struct Case {
+    int col;
+    std::string after;
+  };
+  // Text, drop-down list, drop-down with text and tick box empty; a read-only cell stays.
+  for (const Case& c : {Case{1, ""}, Case{2, ""}, Case{3, ""}, Case{4, ""}, Case{5, "128"}}) {
+    f.editor.set_current_cell(2, c.col);
+    QTest::keyClick(&f.editor, Qt::Key_Delete);
+    QCOMPARE(f.table.cell(2, c.col), c.after);
+    QVERIFY(!f.editor.indexWidget(f.editor.currentIndex()));
+  }
+  // The other rows and the hidden column are untouched.
+  QCOMPARE(f.table.cell(1, 1), std::string("R1"));
+  QCOMPARE(f.table.cell(2, 6), std::string("h2"));
+}
+
+void GridEditorTest::columns_are_as_wide_as_their_titles() {
+  gs::test::TestSession session;
+  GridTable table(3, {{ColumnKind::Text}, {ColumnKind::Text}});
+  GridEditor editor(session.state());
+  // 40 pixels are less than the title needs; 200 are more.
+  editor.set_table(&table, {{"Guard Time", "", 0, {}, 40}, {"Mnemonic", "", 0, {}, 200}});
+  const int title = editor.horizontalHeader()->fontMetrics().horizontalAdvance("Guard Time");
+  QVERIFY(editor.columnWidth(0) > title);
+  QCOMPARE(editor.columnWidth(1), 200);
+  // A longer title of another language widens the column too.
+  editor.set_titles({"Tempo di guardia del nodo", "Mnemonico"});
+  QVERIFY(editor.columnWidth(0) >
+          editor.horizontalHeader()->fontMetrics().horizontalAdvance("Tempo di guardia del nodo"));
+  QCOMPARE(editor.columnWidth(1), 200);
 }
 
 QTEST_MAIN(GridEditorTest)

@@ -3,6 +3,7 @@
 // folder of the executable (PROJECTS, LANGUAGE, Gatesmith.xml), and small widget look-ups. File
 // reading and writing come from the core tests' helpers.
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,7 +21,8 @@
 namespace gs::test {
 
 // Runs `action` once the modal window is shown: exec() would block the test otherwise. A window
-// the action left open (a failed check inside it) is closed, so a failure never hangs the test.
+// the action left open (a failed check inside it) is closed, so a failure never hangs the test;
+// a window that would ask before dropping its changes is closed without the question.
 inline void when_shown(QWidget* window, std::function<void()> action) {
   auto* timer = new QTimer(window);
   timer->setInterval(5);
@@ -29,7 +31,11 @@ inline void when_shown(QWidget* window, std::function<void()> action) {
     timer->stop();
     timer->deleteLater();
     action();
-    if (window->isVisible()) window->close();
+    if (!window->isVisible()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+      dialog->done(QDialog::Rejected);
+    else
+      window->close();
   });
   timer->start();
 }

@@ -167,8 +167,11 @@ void ModbusAccessWindowTest::copy_paste_and_cancel() {
   QVERIFY(intercept.messages().empty());
   QCOMPARE(text(read, 4, 2), QString("Coil Status"));
   QCOMPARE(text(read, 4, 11), QString("Pump states"));
-  // Cancel writes nothing, and the next show has the file's rows and no copy.
+  // Cancel writes nothing (once the exit question is answered Yes), and the next show has the
+  // file's rows and no copy.
+  intercept.answer_next(true);
   w.Btn_Cancel->click();
+  QCOMPARE(intercept.last().index, 187);
   QCOMPARE(gs::test::read_bytes(s.file()), before);
   w.show();
   QCOMPARE(text(read, 4, 1), QString());

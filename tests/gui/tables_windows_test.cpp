@@ -198,7 +198,13 @@ void TablesWindowsTest::can_send_frames_cancel_and_reopen() {
   QCOMPARE(grid->grid_model()->columnCount(), 6);
   type_cell(grid, 1, 6, "edited, then abandoned");
   const std::string before = gs::test::read_bytes(s.file("CAN_Send_Frames.xml"));
-  w.Btn_Cancel->click();
+  {
+    // The edit is dropped only once the user agrees.
+    MessageInterceptor intercept;
+    intercept.answer_next(true);
+    w.Btn_Cancel->click();
+    QCOMPARE(intercept.indices(), std::vector<int>{187});
+  }
   QCOMPARE(w.result(), int(QDialog::Rejected));
   QCOMPARE(gs::test::read_bytes(s.file("CAN_Send_Frames.xml")), before);
   // Showing again reads the file: the abandoned edit is gone.

@@ -147,7 +147,14 @@ void UpdateWindowTest::address_page_per_product() {
   QCOMPARE(w->L_IP_Address->text(), ip_text);
   auto* code = w->findChild<QLabel*>("L_SW_Code");
   QVERIFY(code);
-  QCOMPARE(code->font().pixelSize(), code_pixels);
+  // The product's type size where the code fits the narrow window, smaller where it would be cut
+  // ("QBJ Desktop"); the whole code shows either way.
+  QVERIFY(code->font().pixelSize() <= code_pixels);
+  if (device_type != 1018) QCOMPARE(code->font().pixelSize(), code_pixels);
+  QVERIFY2(code->fontMetrics().horizontalAdvance(code->text()) <= code->width(),
+           qPrintable(QString("%1 px of code in %2 px")
+                          .arg(code->fontMetrics().horizontalAdvance(code->text()))
+                          .arg(code->width())));
   QCOMPARE(w->L_Ping->text(), QStringLiteral("Check the Connection the device"));
   QCOMPARE(w->Btn_Ping->text(), QStringLiteral("Ping"));
   QCOMPARE(w->Btn_Cancel->text(), QStringLiteral("Cancel"));
@@ -324,6 +331,12 @@ void UpdateWindowTest::execute_hands_net_flasher_xml_to_the_updater() {
   QCOMPARE(intercept.last().kind, gs::MessageKind::Information);
   QVERIFY(u.w->last_updater_end().succeeded());
   QCOMPARE(u.w->L_Updater->text(), QStringLiteral("Updater ended (status 0)"));
+  // The status line shows whole, above the window's bottom edge.
+  for (const char* longest : {"Updater ended (signal 15)", "Updater not started", "Updater running: 150 s"}) {
+    u.w->L_Updater->setText(longest);
+    QVERIFY2(u.w->L_Updater->heightForWidth(u.w->L_Updater->width()) <= u.w->L_Updater->height(), longest);
+    QVERIFY(u.w->L_Updater->mapTo(u.w, QPoint(0, u.w->L_Updater->height())).y() <= u.w->height());
+  }
   const auto written = gs::test::read_bytes(u.s.exe_dir() / "Net_Flasher.xml");
   QVERIFY(written.find("<IP_Address_Dev>10.1.1.1</IP_Address_Dev>") != std::string::npos);
   QVERIFY(written.find("bank2.bin</Ope_FileName><Ope_Start_Address>0x50000</Ope_Start_Address><Ope_Memory_Type>0"

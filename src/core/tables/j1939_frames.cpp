@@ -36,35 +36,44 @@ void convert_older_send_rows(TableModel& model, const TableFileContent& content)
   }
 }
 
+PgnReceiveRules j1939_rec_rules() {
+  using namespace j1939_rec;
+  return PgnReceiveRules{.data_page = DP,
+                         .pgn = PGN,
+                         .source_address = SA,
+                         .transport = TP,
+                         .start = TP_Start,
+                         .count = TP_NByte,
+                         .pgn_max = 0xFFFF,
+                         .budget = J1939_Data_Budget,
+                         .texts = {598, 599, 600, 601, 602, 603, -1, -1, 633, 634, 635, 636, 604}};
+}
+
+PgnSendRules j1939_send_rules() {
+  using namespace j1939_send;
+  return PgnSendRules{.priority = Priority,
+                      .data_page = DP,
+                      .pgn = PGN,
+                      .source_address = SA,
+                      .count = TP_NByte,
+                      .on_timer = On_Timer,
+                      .send_timer = SendTimer,
+                      .min_count = 1,
+                      .budget = J1939_Data_Budget,
+                      .texts = {622, 623, 624, 625, 626, 627, 628, 630}};
+}
+
 }  // namespace
 
+ByteUse J1939_Rec_Byte_Use(const TableModel& model) { return pgn_receive_byte_use(model, j1939_rec_rules()); }
+ByteUse J1939_Send_Byte_Use(const TableModel& model) { return pgn_send_byte_use(model, j1939_send_rules()); }
+
 std::optional<Message> Controllo_Dati_J1939_Rec(const TableModel& model, const app::LangTable& texts) {
-  using namespace j1939_rec;
-  return check_pgn_receive(model, texts,
-                           {.data_page = DP,
-                            .pgn = PGN,
-                            .source_address = SA,
-                            .transport = TP,
-                            .start = TP_Start,
-                            .count = TP_NByte,
-                            .pgn_max = 0xFFFF,
-                            .budget = J1939_Data_Budget,
-                            .texts = {598, 599, 600, 601, 602, 603, -1, -1, 633, 634, 635, 636, 604}});
+  return check_pgn_receive(model, texts, j1939_rec_rules());
 }
 
 std::optional<Message> Controllo_Dati_J1939_Send(const TableModel& model, const app::LangTable& texts) {
-  using namespace j1939_send;
-  return check_pgn_send(model, texts,
-                        {.priority = Priority,
-                         .data_page = DP,
-                         .pgn = PGN,
-                         .source_address = SA,
-                         .count = TP_NByte,
-                         .on_timer = On_Timer,
-                         .send_timer = SendTimer,
-                         .min_count = 1,
-                         .budget = J1939_Data_Budget,
-                         .texts = {622, 623, 624, 625, 626, 627, 628, 630}});
+  return check_pgn_send(model, texts, j1939_send_rules());
 }
 
 const TableSchema& j1939_rec_frames_schema() {

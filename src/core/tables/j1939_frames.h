@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "core/tables/pgn_frames.h"
 #include "core/tables/table_model.h"
 #include "core/tables/table_schema.h"
 
@@ -40,5 +41,9 @@ std::optional<Message> Controllo_Dati_J1939_Send(const TableModel& model, const 
 // The send mode of an older row's T_Type, compared in capitals.
 inline constexpr std::string_view kSendModeOnDataChange = "ON DATA CHANGE";
 inline constexpr std::string_view kSendModeOnTimer = "ON TIMER";
+
+// The data bytes the rows of each table take of its budget, counted as its check counts them.
+ByteUse J1939_Rec_Byte_Use(const TableModel& model);
+ByteUse J1939_Send_Byte_Use(const TableModel& model);
 
 }  // namespace gs::tables

@@ -9,34 +9,43 @@ namespace {
 const PerProduct<std::string_view> kNmeaVersion{"SW_VERSION = 1.000",
                                                 {{{7}, "SW_VERSION = 1.003"}, {{28}, "SW_VERSION = 1.000"}}};
 
+PgnReceiveRules nmea_rec_rules() {
+  using namespace nmea_rec;
+  return PgnReceiveRules{.pgn = PGN,
+                         .source_address = SA,
+                         .transport = TP,
+                         .fast_packet = FP,
+                         .start = TP_Start,
+                         .count = TP_NByte,
+                         .pgn_max = 0x1FFFF,
+                         .budget = Nmea_Data_Budget,
+                         .texts = {212, -1, 213, 214, 215, 216, 217, 218, 637, 638, 639, 640, 219}};
+}
+
+PgnSendRules nmea_send_rules() {
+  using namespace nmea_send;
+  return PgnSendRules{.priority = Priority,
+                      .pgn = PGN,
+                      .source_address = SA,
+                      .count = TP_NByte,
+                      .on_timer = On_Timer,
+                      .send_timer = SendTimer,
+                      .min_count = 0,
+                      .budget = Nmea_Data_Budget,
+                      .texts = {237, 238, -1, 239, 240, 241, 243, 245}};
+}
+
 }  // namespace
 
+ByteUse NMEA_Rec_Byte_Use(const TableModel& model) { return pgn_receive_byte_use(model, nmea_rec_rules()); }
+ByteUse NMEA_Send_Byte_Use(const TableModel& model) { return pgn_send_byte_use(model, nmea_send_rules()); }
+
 std::optional<Message> Controllo_Dati_NMEA_Rec(const TableModel& model, const app::LangTable& texts) {
-  using namespace nmea_rec;
-  return check_pgn_receive(model, texts,
-                           {.pgn = PGN,
-                            .source_address = SA,
-                            .transport = TP,
-                            .fast_packet = FP,
-                            .start = TP_Start,
-                            .count = TP_NByte,
-                            .pgn_max = 0x1FFFF,
-                            .budget = Nmea_Data_Budget,
-                            .texts = {212, -1, 213, 214, 215, 216, 217, 218, 637, 638, 639, 640, 219}});
+  return check_pgn_receive(model, texts, nmea_rec_rules());
 }
 
 std::optional<Message> Controllo_Dati_NMEA_Send(const TableModel& model, const app::LangTable& texts) {
-  using namespace nmea_send;
-  return check_pgn_send(model, texts,
-                        {.priority = Priority,
-                         .pgn = PGN,
-                         .source_address = SA,
-                         .count = TP_NByte,
-                         .on_timer = On_Timer,
-                         .send_timer = SendTimer,
-                         .min_count = 0,
-                         .budget = Nmea_Data_Budget,
-                         .texts = {237, 238, -1, 239, 240, 241, 243, 245}});
+  return check_pgn_send(model, texts, nmea_send_rules());
 }
 
 const TableSchema& nmea_rec_frames_schema() {

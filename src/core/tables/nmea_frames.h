@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/message.h"
+#include "core/tables/pgn_frames.h"
 #include "core/tables/table_model.h"
 #include "core/tables/table_schema.h"
 
@@ -33,5 +34,9 @@ std::optional<Message> Controllo_Dati_NMEA_Rec(const TableModel& model, const ap
 // Controllo_Dati of the send groups: Priority (238), PGN (239), Source Address (240), Num Byte
 // 0..512 (241), the budget (243), Send Timer on a timer (245), after "Error in row " (237).
 std::optional<Message> Controllo_Dati_NMEA_Send(const TableModel& model, const app::LangTable& texts);
+
+// The data bytes the rows of each table take of its budget, counted as its check counts them.
+ByteUse NMEA_Rec_Byte_Use(const TableModel& model);
+ByteUse NMEA_Send_Byte_Use(const TableModel& model);
 
 }  // namespace gs::tables

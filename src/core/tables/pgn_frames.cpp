@@ -1,5 +1,6 @@
 #include "core/tables/pgn_frames.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app/lang_table.h"
@@ -32,7 +33,35 @@ std::optional<int> check_message_bytes(std::int64_t start, std::int64_t count, i
   return std::nullopt;
 }
 
+// The bytes a receive row takes of the budget: its byte count, or the whole frame (8) for a single
+// frame that gives no part of it.
+std::int64_t receive_row_bytes(const TableModel& model, int r, const PgnReceiveRules& rules) {
+  const bool single = !ticked(model, r, rules.transport) && !ticked(model, r, rules.fast_packet);
+  if (single && util::trim(model.cell(0, r, rules.start)).empty() && util::trim(model.cell(0, r, rules.count)).empty())
+    return 8;
+  return value_of(model, r, rules.count);
+}
+
+template <class RowBytes>
+ByteUse byte_use(const TableModel& model, int budget, RowBytes row_bytes) {
+  ByteUse use{.budget = budget};
+  const int n = model.content_rows(0);
+  for (int r = 1; r <= n; ++r) {
+    use.total += std::max<std::int64_t>(row_bytes(r), 0);
+    if (use.total > budget && use.first_row_over == 0) use.first_row_over = r;
+  }
+  return use;
+}
+
 }  // namespace
+
+ByteUse pgn_receive_byte_use(const TableModel& model, const PgnReceiveRules& rules) {
+  return byte_use(model, rules.budget, [&](int r) { return receive_row_bytes(model, r, rules); });
+}
+
+ByteUse pgn_send_byte_use(const TableModel& model, const PgnSendRules& rules) {
+  return byte_use(model, rules.budget, [&](int r) { return value_of(model, r, rules.count); });
+}
 
 ColumnSchema data_page_column(int header) {
   return {.attribute = "DP", .header = header, .kind = ColumnKind::ComboList, .items = {"0", "1"}, .width = 70};
@@ -68,7 +97,6 @@ std::optional<Message> check_pgn_receive(const TableModel& model, const app::Lan
 
     const auto start = value_of(model, r, rules.start);
     const auto count = value_of(model, r, rules.count);
-    std::int64_t counted = count;
     if (ticked(model, r, rules.transport)) {
       if (auto rule = check_message_bytes(start, count, Transport_Protocol_Bytes, t.tp_start, t.tp_sum))
         return fail(*rule);
@@ -79,15 +107,13 @@ std::optional<Message> check_pgn_receive(const TableModel& model, const app::Lan
       const bool start_empty = util::trim(model.cell(0, r, rules.start)).empty();
       const bool count_empty = util::trim(model.cell(0, r, rules.count)).empty();
       if (start_empty != count_empty) return fail(t.both);
-      if (start_empty) {
-        counted = 8;
-      } else {
+      if (!start_empty) {
         if (start < 1 || start > 8) return fail(t.start);
         if (count < 1 || count > 8) return fail(t.count);
         if (start + count > 8) return fail(t.sum);
       }
     }
-    total += counted;
+    total += receive_row_bytes(model, r, rules);
     if (total > rules.budget) return too_many(texts, t.too_many, rules.budget);
   }
   return std::nullopt;

@@ -57,6 +57,17 @@ std::optional<Message> check_pgn_receive(const TableModel& model, const app::Lan
                                          const PgnReceiveRules& rules);
 std::optional<Message> check_pgn_send(const TableModel& model, const app::LangTable& texts, const PgnSendRules& rules);
 
+// The data bytes a table's rows take of its budget, counted as its check counts them (a row whose
+// byte count is not a number counts nothing): the total over the content rows, and the first row
+// that takes the total past the budget (0: none does).
+struct ByteUse {
+  std::int64_t total = 0;
+  int budget = 0;
+  int first_row_over = 0;
+};
+ByteUse pgn_receive_byte_use(const TableModel& model, const PgnReceiveRules& rules);
+ByteUse pgn_send_byte_use(const TableModel& model, const PgnSendRules& rules);
+
 // Largest start byte plus byte count of a transport-protocol message and of a fast-packet message.
 inline constexpr int Transport_Protocol_Bytes = 1785;
 inline constexpr int Fast_Packet_Bytes = 223;

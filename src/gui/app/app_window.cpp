@@ -1,5 +1,7 @@
 #include "gui/app/app_window.h"
 
+#include "gui/widgets/window_placement.h"
+
 namespace gs::gui {
 
 AppWindow* WindowRegistry::find(std::string_view name) const {
@@ -12,6 +14,11 @@ AppWindow::AppWindow(WindowContext& context) : QDialog(context.main_window), con
   setModal(true);
   // Fixed-size dialogs without the context-help button of some platforms.
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void AppWindow::setVisible(bool visible) {
+  if (visible && !isVisible()) place_on_screen(this);
+  QDialog::setVisible(visible);
 }
 
 QString AppWindow::lang(int index) const { return to_qstring(context_.state.Lang_Table.text(index)); }

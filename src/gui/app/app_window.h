@@ -45,6 +45,8 @@ class AppWindow : public QDialog {
   explicit AppWindow(WindowContext& context);
   // Assigns every caption, hint and column title from Lang_Table.
   virtual void Set_Lang() = 0;
+  // Showing places the window on its screen each time (gui/widgets/window_placement.h).
+  void setVisible(bool visible) override;
 
  protected:
   // The text of a language-table index.

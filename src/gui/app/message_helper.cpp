@@ -10,7 +10,14 @@ namespace gs::gui {
 
 namespace {
 
-MessageInterceptor* g_interceptor = nullptr;
+// The interceptors alive, in the order they were created. A stack of pointers, not a chain kept by
+// the interceptors themselves: an interceptor that ends before a later one must not leave the
+// later one pointing at it, or every question after both ended would be answered by a dead
+// object, without a box.
+std::vector<MessageInterceptor*>& interceptors() {
+  static std::vector<MessageInterceptor*> alive;
+  return alive;
+}
 
 QMessageBox::Icon icon_of(MessageKind kind) {
   switch (kind) {
@@ -35,8 +42,8 @@ QString title_of(MessageKind kind) {
 }  // namespace
 
 void show_message(QWidget* parent, const Message& message) {
-  if (g_interceptor) {
-    g_interceptor->record(message);
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->record(message);
     return;
   }
   QMessageBox box(icon_of(message.kind), title_of(message.kind), QString::fromStdString(message.text), QMessageBox::Ok,
@@ -44,22 +51,23 @@ void show_message(QWidget* parent, const Message& message) {
   box.exec();
 }
 
-bool ask_question(QWidget* parent, const Message& message) {
-  if (g_interceptor) {
-    g_interceptor->record(message);
-    return g_interceptor->take_answer();
+bool ask_question(QWidget* parent, const Message& message, DefaultButton default_button) {
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->record_question(message, default_button);
+    return intercept->take_answer();
   }
   const MessageKind kind = message.kind == MessageKind::Warning ? MessageKind::Warning : MessageKind::Question;
   QMessageBox box(icon_of(kind), title_of(kind), QString::fromStdString(message.text),
                   QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(default_button == DefaultButton::Yes ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
 Answer ask_yes_no_cancel(QWidget* parent, const Message& message) {
-  if (g_interceptor) {
-    g_interceptor->record(message);
-    return g_interceptor->take_answer() ? Answer::Yes : Answer::No;
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->record_question(message, DefaultButton::Yes);
+    return intercept->take_answer() ? Answer::Yes : Answer::No;
   }
   QMessageBox box(icon_of(MessageKind::Question), title_of(MessageKind::Question), QString::fromStdString(message.text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
@@ -70,9 +78,9 @@ Answer ask_yes_no_cancel(QWidget* parent, const Message& message) {
 
 QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter,
                            const QString& default_suffix) {
-  if (g_interceptor) {
-    g_interceptor->file_questions.push_back(caption);
-    return g_interceptor->take_file_name();
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->file_questions.push_back(caption);
+    return intercept->take_file_name();
   }
   QFileDialog dialog(parent, caption, start_dir, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -85,9 +93,9 @@ QString ask_save_file_name(QWidget* parent, const QString& caption, const QStrin
 }
 
 QString ask_open_file_name(QWidget* parent, const QString& caption, const QString& start_dir, const QString& filter) {
-  if (g_interceptor) {
-    g_interceptor->file_questions.push_back(caption);
-    return g_interceptor->take_file_name();
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->file_questions.push_back(caption);
+    return intercept->take_file_name();
   }
   QFileDialog dialog(parent, caption, start_dir, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -99,10 +107,10 @@ QString ask_open_file_name(QWidget* parent, const QString& caption, const QStrin
 QString ask_save_file_name_with_option(QWidget* parent, const QString& caption, const QString& start_dir,
                                        const QString& filter, const QString& default_suffix, const QString& option_text,
                                        bool& option) {
-  if (g_interceptor) {
-    g_interceptor->file_questions.push_back(caption);
-    option = g_interceptor->take_save_option(option);
-    return g_interceptor->take_file_name();
+  if (auto* intercept = MessageInterceptor::active()) {
+    intercept->file_questions.push_back(caption);
+    option = intercept->take_save_option(option);
+    return intercept->take_file_name();
   }
   // Qt's own dialog, so the check box can sit under the file name on every platform.
   QFileDialog dialog(parent, caption, start_dir, filter);
@@ -126,9 +134,11 @@ Message step_not_available_message() {
   return Message{-1, "This step is not available yet in this version of the configurator.", MessageKind::Information};
 }
 
-MessageInterceptor::MessageInterceptor() : previous_(g_interceptor) { g_interceptor = this; }
+MessageInterceptor::MessageInterceptor() { interceptors().push_back(this); }
 
-MessageInterceptor::~MessageInterceptor() { g_interceptor = previous_; }
+MessageInterceptor::~MessageInterceptor() { std::erase(interceptors(), this); }
+
+MessageInterceptor* MessageInterceptor::active() { return interceptors().empty() ? nullptr : interceptors().back(); }
 
 std::vector<int> MessageInterceptor::indices() const {
   std::vector<int> out;

@@ -14,8 +14,13 @@ namespace gs::gui {
 
 // A modal box with the icon of the message's kind and an OK button.
 void show_message(QWidget* parent, const gs::Message& message);
+
+// The button that Enter presses in a question. No unless the caller knows that Yes loses
+// nothing: a Yes that deletes, overwrites or drops data must never be one keystroke away.
+enum class DefaultButton { No, Yes };
+
 // A modal Yes/No box (question icon, or the warning icon for a warning); true for Yes.
-bool ask_question(QWidget* parent, const gs::Message& message);
+bool ask_question(QWidget* parent, const gs::Message& message, DefaultButton default_button = DefaultButton::No);
 
 // A save-file dialog; empty when the user cancels. `filter` is a Qt filter
 // ("Management Information Base (*.mib)"), `default_suffix` without the dot ("mib").
@@ -39,6 +44,8 @@ gs::Message step_not_available_message();
 
 // While alive, message boxes and file dialogs are not shown: messages are recorded and
 // questions take the scripted answers (the default answer once the script is used up).
+// Interceptors may be nested and may end in any order: the one created last among those still
+// alive answers, and once none is alive every box shows again.
 class MessageInterceptor {
  public:
   MessageInterceptor();
@@ -54,22 +61,36 @@ class MessageInterceptor {
   void next_save_option(bool ticked) { save_options_.push_back(ticked); }
 
   const std::vector<gs::Message>& messages() const { return messages_; }
+  // The questions asked (a subset of messages()), each with the button Enter would have pressed.
+  struct Question {
+    gs::Message message;
+    DefaultButton default_button;
+  };
+  const std::vector<Question>& questions() const { return questions_; }
   // The language-table indices of the recorded messages (-1 for fixed texts), in order.
   std::vector<int> indices() const;
   // The last recorded message; an empty message when there is none.
   gs::Message last() const { return messages_.empty() ? gs::Message{} : messages_.back(); }
-  void clear() { messages_.clear(); }
+  void clear() {
+    messages_.clear();
+    questions_.clear();
+  }
 
-  // Called by the message functions.
+  // The interceptor that answers now, or nullptr when boxes show (called by the message functions).
+  static MessageInterceptor* active();
   void record(const gs::Message& message) { messages_.push_back(message); }
+  void record_question(const gs::Message& message, DefaultButton default_button) {
+    messages_.push_back(message);
+    questions_.push_back({message, default_button});
+  }
   bool take_answer();
   QString take_file_name();
   bool take_save_option(bool current);
   std::vector<QString> file_questions;  // captions of the save-file questions asked
 
  private:
-  MessageInterceptor* previous_;
   std::vector<gs::Message> messages_;
+  std::vector<Question> questions_;
   std::deque<bool> answers_;
   std::deque<QString> file_names_;
   std::deque<bool> save_options_;

@@ -144,6 +144,14 @@ void TFReStart_Devices::load() {
   }
   sga->reload();
   sga->set_current_cell(1, 1);
+  sga->setFocus(Qt::OtherFocusReason);
+  shown_.take({&table_});
+}
+
+void TFReStart_Devices::reject() {
+  sga->commit_edits();
+  if (!may_drop_changes(this, state(), shown_.differs({&table_}))) return;
+  AppWindow::reject();
 }
 
 void TFReStart_Devices::showEvent(QShowEvent* event) {
@@ -155,6 +163,7 @@ void TFReStart_Devices::set_all(const char* enable) {
   sga->commit_edits();
   for (int n = 1; n <= tables::kRestartNodes; ++n) table_.set_cell(n, kEnableColumn, enable);
   sga->reload();
+  sga->setFocus(Qt::OtherFocusReason);
 }
 
 void TFReStart_Devices::Btn_OKClick() {

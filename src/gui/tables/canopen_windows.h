@@ -7,6 +7,7 @@
 #include "core/util/grid_model.h"
 #include "gui/app/app_window.h"
 #include "gui/tables/table_editor_window.h"
+#include "gui/widgets/unsaved_changes.h"
 
 namespace gs::gui {
 
@@ -65,6 +66,8 @@ class TFReStart_Devices : public AppWindow {
   void load();
   void Btn_OKClick();
   void Btn_CancelClick() { reject(); }
+  // Cancel, Escape and the close box ask before dropping changes.
+  void reject() override;
   void Btn_SelectAllClick() { set_all("Y"); }
   void Btn_ClearAllClick() { set_all("N"); }
 
@@ -81,6 +84,7 @@ class TFReStart_Devices : public AppWindow {
   void set_all(const char* enable);
 
   util::GridTable table_;
+  GridSnapshot shown_;  // the table as loaded
   TitlePanel* title_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 
 #include "gui/app/message_helper.h"
 #include "gui/widgets/title_panel.h"
+#include "gui/widgets/unsaved_changes.h"
 
 namespace gs::gui {
 
@@ -149,6 +150,8 @@ void FrameInfoWindow::load() {
     ListBox1->setCurrentRow(0);
     show_frame(0);
   }
+  shown_positions_.clear();
+  for (const auto& e : info_.entries) shown_positions_.push_back(e.pos);
   if (info_.notice) {
     const Message notice = *info_.notice;
     QTimer::singleShot(0, this, [this, notice] { show_message(this, notice); });
@@ -237,5 +240,27 @@ void FrameInfoWindow::Btn_OKClick() {
 }
 
 void FrameInfoWindow::Btn_CancelClick() { reject(); }
+
+bool FrameInfoWindow::has_changes() const {
+  for (std::size_t i = 0; i < info_.entries.size() && i < shown_positions_.size(); ++i)
+    if (info_.entries[i].pos != shown_positions_[i]) return true;
+  // A field typed into and not yet left.
+  if (shown_ >= 0 && shown_ < static_cast<int>(info_.entries.size())) {
+    const auto& e = info_.entries[static_cast<std::size_t>(shown_)];
+    for (int k = 1; k <= 8; ++k)
+      if (e.byte_in_use(k) &&
+          Edit[k - 1]->text() != to_qstring(tables::position_text(e.pos[static_cast<std::size_t>(k - 1)])))
+        return true;
+  }
+  return false;
+}
+
+void FrameInfoWindow::reject() {
+  // The question takes the focus: the field being left must not report itself meanwhile.
+  busy_ = true;
+  const bool drop = may_drop_changes(this, state(), has_changes());
+  busy_ = false;
+  if (drop) AppWindow::reject();
+}
 
 }  // namespace gs::gui

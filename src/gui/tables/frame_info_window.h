@@ -4,6 +4,8 @@
 // byte of each of its data bytes. OK writes CAN_Rec_Info.xml / CAN_Send_Info.xml; the receive
 // editor first refuses a position used by two CAN bytes.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "core/tables/can_frame_info.h"
 #include "gui/app/app_window.h"
@@ -28,7 +30,11 @@ class FrameInfoWindow : public AppWindow {
   // Receive: Controlla_dati (positions used twice); the send editor has no check.
   bool Controlla_dati();
   void Btn_OKClick();
+  // Cancel, Escape and the close box: asks before dropping positions changed since the window
+  // was shown.
   void Btn_CancelClick();
+  void reject() override;
+  bool has_changes() const;
 
   const tables::FrameInfo& info() const { return info_; }
   int selected_frame() const;
@@ -62,6 +68,7 @@ class FrameInfoWindow : public AppWindow {
   int shown_ = -1;
   bool busy_ = false;
   int refused_field_ = 0;  // the field whose text was refused last, until it is edited
+  std::vector<std::array<std::uint16_t, 8>> shown_positions_;  // by frame, as loaded
 };
 
 class TF_Rec_Info : public FrameInfoWindow {

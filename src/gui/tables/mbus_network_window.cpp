@@ -22,6 +22,7 @@
 #include "gui/app/message_helper.h"
 #include "gui/tables/mbus_snmp_window.h"
 #include "gui/widgets/title_panel.h"
+#include "gui/widgets/unsaved_changes.h"
 
 namespace gs::gui {
 
@@ -685,10 +686,14 @@ void TFMeter_Bus::Btn_OKClick() {
   accept();
 }
 
-void TFMeter_Bus::Btn_CancelClick() {
-  if (is_change_ && !ask_question(this, Message{798, state().Lang_Table.text(798), MessageKind::Question})) return;
+void TFMeter_Bus::Btn_CancelClick() { reject(); }
+
+// ---- exit question (shared with the table editors: gui/widgets/unsaved_changes.h) ----------------
+
+void TFMeter_Bus::reject() {
+  if (!may_drop_changes(this, state(), is_change_, 798)) return;
   is_change_ = false;
-  reject();
+  AppWindow::reject();
 }
 
 }  // namespace gs::gui

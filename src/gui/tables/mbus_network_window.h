@@ -34,6 +34,8 @@ class TFMeter_Bus : public AppWindow {
   int selected_node() const { return sel_node_; }
   int selected_variable() const { return sel_var_; }
   bool Is_Change() const { return is_change_; }
+  // Cancel, Escape and the close box: the exit question of every editor window (798 here).
+  void reject() override;
   // Selects the tree item of a node (variable -1), a variable, or the root (node -1).
   void select(int node, int variable = -1);
 

@@ -57,7 +57,7 @@ TFSNMP_Trap_Access_MBus::TFSNMP_Trap_Access_MBus(WindowContext& context) : AppWi
   Btn_Cancel->setObjectName("Btn_Cancel");
   Btn_Cancel->setGeometry(kWidth - 126, kHeight - 44, 114, 32);
   connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Btn_Cancel, &QPushButton::clicked, this, &TFSNMP_Trap_Access_MBus::reject);
   fill({});
   Set_Lang();
 }
@@ -113,7 +113,16 @@ void TFSNMP_Trap_Access_MBus::fill(const std::vector<mbus::SnmpObjectRow>& rows)
   views[kMnemonic - 1].width = 120;
   ACG_SNMP_Read->set_table(table.get(), views);
   table_ = std::move(table);
+  shown_.take({table_.get()});
+  ACG_SNMP_Read->set_current_cell(1, 1);
+  ACG_SNMP_Read->setFocus(Qt::OtherFocusReason);
   Set_Lang();
+}
+
+void TFSNMP_Trap_Access_MBus::reject() {
+  ACG_SNMP_Read->commit_edits();
+  if (!may_drop_changes(this, state(), shown_.differs({table_.get()}))) return;
+  AppWindow::reject();
 }
 
 std::vector<mbus::SnmpObjectRow> TFSNMP_Trap_Access_MBus::rows() const {

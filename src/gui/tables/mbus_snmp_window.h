@@ -10,6 +10,7 @@
 #include "core/mbus/network.h"
 #include "core/util/grid_model.h"
 #include "gui/app/app_window.h"
+#include "gui/widgets/unsaved_changes.h"
 
 class QPushButton;
 
@@ -31,6 +32,8 @@ class TFSNMP_Trap_Access_MBus : public AppWindow {
   void fill(const std::vector<mbus::SnmpObjectRow>& rows);
   // The grid's rows as objects.
   std::vector<mbus::SnmpObjectRow> rows() const;
+  // Cancel, Escape and the close box ask before dropping changes.
+  void reject() override;
 
   GridEditor* ACG_SNMP_Read = nullptr;
   QPushButton* Btn_OK = nullptr;
@@ -41,6 +44,7 @@ class TFSNMP_Trap_Access_MBus : public AppWindow {
 
   TitlePanel* title_ = nullptr;
   std::unique_ptr<util::GridTable> table_;
+  GridSnapshot shown_;  // the rows as filled
 };
 
 }  // namespace gs::gui

@@ -10,7 +10,7 @@ namespace {
 // The texts of one window: title, description, OK, Cancel, Delete Row, Insert Row follow each
 // other in the language table.
 TableEditorSetup setup(const tables::TableSchema& schema, app::ProjectFilePath file, int first_text,
-                       int delete_question) {
+                       int delete_question, tables::ByteUse (*byte_use)(const tables::TableModel&)) {
   return {.schema = &schema,
           .file = file,
           .texts = {.title = first_text,
@@ -20,32 +20,33 @@ TableEditorSetup setup(const tables::TableSchema& schema, app::ProjectFilePath f
                     .del_row = first_text + 4,
                     .ins_row = first_text + 5,
                     .delete_question = delete_question},
+          .byte_use = byte_use,
           .width = 1060};
 }
 
 }  // namespace
 
 TFReceiveJ1939::TFReceiveJ1939(WindowContext& context)
-    : TableEditorWindow(context,
-                        setup(tables::j1939_rec_frames_schema(), &app::ProjectFiles::File_J1939_Rec_Frames, 583, 605)) {
+    : TableEditorWindow(context, setup(tables::j1939_rec_frames_schema(), &app::ProjectFiles::File_J1939_Rec_Frames,
+                                       583, 605, &tables::J1939_Rec_Byte_Use)) {
   setObjectName("FReceiveJ1939");
 }
 
 TFTransmitJ1939::TFTransmitJ1939(WindowContext& context)
-    : TableEditorWindow(
-          context, setup(tables::j1939_send_frames_schema(), &app::ProjectFiles::File_J1939_Send_Frames, 606, 631)) {
+    : TableEditorWindow(context, setup(tables::j1939_send_frames_schema(), &app::ProjectFiles::File_J1939_Send_Frames,
+                                       606, 631, &tables::J1939_Send_Byte_Use)) {
   setObjectName("FTransmitJ1939");
 }
 
 TFReceiveNMEA::TFReceiveNMEA(WindowContext& context)
-    : TableEditorWindow(context,
-                        setup(tables::nmea_rec_frames_schema(), &app::ProjectFiles::File_NMEA_Rec_Frames, 197, 220)) {
+    : TableEditorWindow(context, setup(tables::nmea_rec_frames_schema(), &app::ProjectFiles::File_NMEA_Rec_Frames, 197,
+                                       220, &tables::NMEA_Rec_Byte_Use)) {
   setObjectName("FReceiveNMEA");
 }
 
 TFTransmitNMEA::TFTransmitNMEA(WindowContext& context)
-    : TableEditorWindow(context,
-                        setup(tables::nmea_send_frames_schema(), &app::ProjectFiles::File_NMEA_Send_Frames, 221, 246)) {
+    : TableEditorWindow(context, setup(tables::nmea_send_frames_schema(), &app::ProjectFiles::File_NMEA_Send_Frames,
+                                       221, 246, &tables::NMEA_Send_Byte_Use)) {
   setObjectName("FTransmitNMEA");
 }
 

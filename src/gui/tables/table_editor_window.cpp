@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,12 +27,8 @@ namespace {
 // tables that do not wire them.
 class TableGrid : public GridEditor {
  public:
-  TableGrid(project::AppState& state, bool conveniences, QWidget* parent)
-      : GridEditor(state, parent), conveniences_(conveniences) {
-    if (!conveniences_) {
-      disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
-      disconnect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, nullptr);
-    }
+  TableGrid(project::AppState& state, bool conveniences, QWidget* parent) : GridEditor(state, parent) {
+    set_conveniences(conveniences);
     // The title of column 0 ("N°") sits in the corner above the row numbers.
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (corner_) corner_->installEventFilter(this);
@@ -57,21 +55,7 @@ class TableGrid : public GridEditor {
     return GridEditor::eventFilter(watched, event);
   }
 
-  void keyPressEvent(QKeyEvent* event) override {
-    if (conveniences_)
-      GridEditor::keyPressEvent(event);
-    else
-      QTableView::keyPressEvent(event);
-  }
-  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
-    if (conveniences_)
-      GridEditor::closeEditor(editor, hint);
-    else
-      QTableView::closeEditor(editor, hint);
-  }
-
  private:
-  bool conveniences_;
   QAbstractButton* corner_ = nullptr;
   QString corner_text_;
 };
@@ -117,11 +101,16 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
     grid->setObjectName(sections.size() > 1 ? QString("grid_%1").arg(to_qstring(sections[s].name)) : QString("sga"));
     grids_.push_back(grid);
     const int section = static_cast<int>(s);
-    connect(grid, &GridEditor::cell_edited, this, [this, section](int, int col) { table_changed(section, col); });
+    connect(grid, &GridEditor::cell_edited, this, [this, section](int, int col) {
+      table_changed(section, col);
+      show_byte_use();
+    });
   }
   if (sections.size() > 1) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    // Every page opens with the keyboard in its grid; the tabs themselves take no focus.
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     for (auto* grid : grids_) {
       auto* page = new QWidget;
       auto* page_layout = new QVBoxLayout(page);
@@ -157,6 +146,12 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
     row->addWidget(Btn_CopyRow);
     row->addWidget(Btn_PasteRow);
   }
+  if (setup_.byte_use) {
+    L_Byte_Use = new QLabel(buttons);
+    L_Byte_Use->setObjectName("L_Byte_Use");
+    row->addSpacing(12);
+    row->addWidget(L_Byte_Use);
+  }
   row->addStretch(1);
   Btn_OK = make_button(buttons, "Btn_OK");
   Btn_Cancel = make_button(buttons, "Btn_Cancel");
@@ -164,6 +159,10 @@ TableEditorWindow::TableEditorWindow(WindowContext& context, TableEditorSetup se
   row->addWidget(Btn_Cancel);
   layout->addWidget(buttons);
 
+  if (PageControl1)
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+      if (isVisible()) focus_grid();
+    });
   connect(Btn_OK, &QPushButton::clicked, this, &TableEditorWindow::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &TableEditorWindow::Btn_CancelClick);
   if (Btn_DelRow) connect(Btn_DelRow, &QPushButton::clicked, this, &TableEditorWindow::Btn_DelRowClick);
@@ -271,10 +270,41 @@ void TableEditorWindow::load() {
   if (PageControl1) PageControl1->setCurrentIndex(0);
   for (auto* g : grids_) g->set_current_cell(1, 1);
   after_load();
+  show_byte_use();
+  shown_.take(tables());
+  focus_grid();
   if (loaded.notice) {
     const Message notice = *loaded.notice;
     QTimer::singleShot(0, this, [this, notice] { show_message(this, notice); });
   }
+}
+
+std::vector<const util::GridTable*> TableEditorWindow::tables() const {
+  std::vector<const util::GridTable*> out;
+  for (int s = 0; s < model_->section_count(); ++s) out.push_back(&model_->grid(s));
+  return out;
+}
+
+bool TableEditorWindow::has_changes() const {
+  for (auto* g : grids_) g->commit_edits();
+  return shown_.differs(tables());
+}
+
+void TableEditorWindow::show_byte_use() {
+  if (!L_Byte_Use) return;
+  // The running total, so that the row which takes it past the budget can be found before OK
+  // refuses the table with "Too many bytes of data".
+  const auto use = setup_.byte_use(*model_);
+  QString text = QString("Bytes of data: %1 of %2").arg(use.total).arg(use.budget);
+  if (use.first_row_over > 0) text += QString(", over the limit from row %1").arg(use.first_row_over);
+  L_Byte_Use->setText(text);
+  L_Byte_Use->setStyleSheet(use.first_row_over > 0 ? "color: #b00000; font-weight: bold;" : QString());
+}
+
+void TableEditorWindow::focus_grid() {
+  auto* g = active_grid();
+  if (g->current_row() < 1) g->set_current_cell(1, 1);
+  g->setFocus(Qt::OtherFocusReason);
 }
 
 void TableEditorWindow::showEvent(QShowEvent* event) {
@@ -332,6 +362,14 @@ bool TableEditorWindow::save() {
 
 void TableEditorWindow::Btn_CancelClick() { reject(); }
 
+void TableEditorWindow::reject() {
+  if (!may_drop_changes(this, state(), has_changes())) {
+    focus_grid();
+    return;
+  }
+  AppWindow::reject();
+}
+
 void TableEditorWindow::Btn_DelRowClick() {
   auto* g = active_grid();
   const int row = g->current_row();
@@ -339,10 +377,13 @@ void TableEditorWindow::Btn_DelRowClick() {
   const Message question{setup_.texts.delete_question,
                          state().Lang_Table.text(setup_.texts.delete_question) + std::to_string(row),
                          MessageKind::Question};
-  if (!ask_question(this, question)) return;
-  g->Del_Row_Shift();
-  row_operations_[static_cast<std::size_t>(active_section())].push_back({util::RowEdit::Delete, row});
-  table_changed(active_section(), 0);
+  if (ask_question(this, question)) {
+    g->Del_Row_Shift();
+    row_operations_[static_cast<std::size_t>(active_section())].push_back({util::RowEdit::Delete, row});
+    table_changed(active_section(), 0);
+    show_byte_use();
+  }
+  focus_grid();
 }
 
 void TableEditorWindow::Btn_InsRowClick() {
@@ -352,6 +393,8 @@ void TableEditorWindow::Btn_InsRowClick() {
   g->Ins_Row_Shift();
   row_operations_[static_cast<std::size_t>(active_section())].push_back({util::RowEdit::Insert, row});
   table_changed(active_section(), 0);
+  show_byte_use();
+  focus_grid();
 }
 
 void TableEditorWindow::Btn_CopyRowClick() {
@@ -361,6 +404,7 @@ void TableEditorWindow::Btn_CopyRowClick() {
   // A row copied here cannot be pasted into the window's other grids.
   for (auto* other : grids_)
     if (other != g) other->set_copied(false);
+  focus_grid();
 }
 
 void TableEditorWindow::Btn_PasteRowClick() {
@@ -368,6 +412,8 @@ void TableEditorWindow::Btn_PasteRowClick() {
   if (g->current_row() < 1) return;
   g->Paste_Row();
   table_changed(active_section(), 0);
+  show_byte_use();
+  focus_grid();
 }
 
 }  // namespace gs::gui

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/app/project_files.h"
+#include "core/tables/pgn_frames.h"
 #include "core/tables/table_model.h"
 #include "gui/app/app_window.h"
 #include "gui/widgets/grid_editor.h"
+#include "gui/widgets/unsaved_changes.h"
 
+class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -39,7 +42,9 @@ struct TableEditorSetup {
   bool row_buttons = true;    // Delete Row and Insert Row buttons (a table whose rows are positions has none)
   bool copy_paste = false;    // Copy Row and Paste Row buttons
   bool conveniences = false;  // Enter jump and double-click auto-size, as the settings say
-  int width = 900;            // client area
+  // The data bytes the rows take of the table's budget, shown under the grid; nullptr: no budget.
+  tables::ByteUse (*byte_use)(const tables::TableModel&) = nullptr;
+  int width = 900;  // client area
   int height = 520;
 };
 
@@ -57,7 +62,11 @@ class TableEditorWindow : public AppWindow {
   bool Controllo_dati();
 
   void Btn_OKClick();
+  // Cancel, Escape and the close box: asks before dropping changes made since the window was shown.
   void Btn_CancelClick();
+  void reject() override;
+  // True when a cell differs from what the window showed when it opened.
+  bool has_changes() const;
   void Btn_DelRowClick();
   void Btn_InsRowClick();
   void Btn_CopyRowClick();
@@ -79,6 +88,8 @@ class TableEditorWindow : public AppWindow {
   QPushButton* Btn_InsRow = nullptr;
   QPushButton* Btn_CopyRow = nullptr;
   QPushButton* Btn_PasteRow = nullptr;
+  // The data bytes the rows take of the table's budget, on the tables that have one.
+  QLabel* L_Byte_Use = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -103,6 +114,10 @@ class TableEditorWindow : public AppWindow {
   QStringList column_hints(int section) const;
   // The mend for rows after a gap: asks before OK drops non-empty rows. False: stay in the grid.
   bool confirm_dropped_rows();
+  // The keyboard goes to the current cell of the active page's grid.
+  void focus_grid();
+  void show_byte_use();
+  std::vector<const util::GridTable*> tables() const;
 
   TableEditorSetup setup_;
   std::unique_ptr<tables::TableModel> model_;
@@ -111,6 +126,7 @@ class TableEditorWindow : public AppWindow {
   std::vector<GridEditor*> grids_;
   std::vector<QWidget*> pages_;
   std::vector<std::vector<util::RowOperation>> row_operations_;  // by section
+  GridSnapshot shown_;                                           // the grids as loaded
 };
 
 }  // namespace gs::gui

@@ -149,8 +149,11 @@ TFBootTCP::TFBootTCP(WindowContext& context) : AppWindow(context) {
   Btn_Update->setObjectName("Btn_Update");
   Btn_Update->setGeometry(16, 7, 170, 28);
   Btn_Update->setAutoDefault(false);
-  L_Updater = make_label(buttons_, "L_Updater", 194, 7, 150, 28);
+  // The whole height of the panel under its top line: two wrapped lines fit without touching the
+  // window's bottom edge.
+  L_Updater = make_label(buttons_, "L_Updater", 194, 2, 150, kClientHeight - kButtonPanelTop - 3);
   L_Updater->setWordWrap(true);
+  L_Updater->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   for (QPushButton* b : {Btn_Ping, Btn_Cancel, Btn_Next, Btn_Update}) b->setAutoDefault(false);
   connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);

@@ -19,6 +19,53 @@ namespace {
 
 const QColor kReadOnlyBackground(236, 236, 236);
 
+// The cell editor of a drop-down list column. Typing picks the entry whose name starts with the
+// text typed since the editor opened ("Int 2" picks "Int 2 bytes"; the blank is part of the
+// name, so Space types a blank instead of opening the list and taking the keys that follow);
+// Backspace takes the last character back. A text that starts no entry starts again from the
+// key just typed. The list opens with Alt+Down or F4, as every drop-down does.
+class ListCellEditor : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && event->key() == Qt::Key_Backspace) {
+      typed_.chop(1);
+      pick(typed_);
+      event->accept();
+      return;
+    }
+    const QString text = event->text();
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+      if (!pick(typed_ + text)) pick(text);
+      event->accept();
+      return;
+    }
+    QComboBox::keyPressEvent(event);
+  }
+
+ private:
+  // Selects the first entry starting with `prefix` (letter case ignored); false when none does.
+  bool pick(const QString& prefix) {
+    if (prefix.isEmpty()) {
+      typed_.clear();
+      return true;
+    }
+    for (int i = 0; i < count(); ++i) {
+      if (itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+        typed_ = prefix;
+        setCurrentIndex(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  QString typed_;
+};
+
 // Cell editors by column kind: a line edit with the column's length, or a drop-down (editable
 // for the free-text kind). Check boxes are ticked in place and need no editor.
 class GridDelegate : public QStyledItemDelegate {
@@ -30,7 +77,7 @@ class GridDelegate : public QStyledItemDelegate {
     const auto kind = model_->table()->column(col).kind;
     const auto& view = model_->column_view(col);
     if (kind == ColumnKind::ComboList || kind == ColumnKind::ComboEdit) {
-      auto* combo = new QComboBox(parent);
+      auto* combo = kind == ColumnKind::ComboList ? new ListCellEditor(parent) : new QComboBox(parent);
       combo->setEditable(kind == ColumnKind::ComboEdit);
       combo->addItems(view.items);
       if (combo->lineEdit() && view.max_length > 0) combo->lineEdit()->setMaxLength(view.max_length);
@@ -98,6 +145,18 @@ void GridTableModel::rows_changed(int first_grid_row, int last_grid_row) {
   if (!table_ || columnCount() == 0) return;
   emit dataChanged(index(first_grid_row - 1, 0), index(last_grid_row - 1, columnCount() - 1));
   emit headerDataChanged(Qt::Vertical, first_grid_row - 1, last_grid_row - 1);
+}
+
+bool GridTableModel::clear_cell(const QModelIndex& index) {
+  if (!table_ || !index.isValid()) return false;
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  if (table_->column(col).kind == ColumnKind::ReadOnly) return false;
+  if (!table_->cell(row, col).empty()) {
+    table_->set_cell(row, col, {});
+    emit dataChanged(index, index);
+  }
+  return true;
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const {
@@ -218,11 +277,16 @@ void GridEditor::set_titles(const QStringList& titles, const QStringList& hints)
     if (c - 1 < hints.size()) view.hint = hints[c - 1];
     model_->set_column_view(c, std::move(view));
   }
+  for (int c = 1; c < table()->visible_count(); ++c)
+    if (columnWidth(c - 1) < horizontalHeader()->sectionSizeHint(c - 1))
+      setColumnWidth(c - 1, horizontalHeader()->sectionSizeHint(c - 1));
 }
 
 void GridEditor::apply_widths() {
   if (!table()) return;
-  for (int c = 1; c < table()->visible_count(); ++c) setColumnWidth(c - 1, model_->column_view(c).width);
+  // A column is at least as wide as its title, in whatever language the title is.
+  for (int c = 1; c < table()->visible_count(); ++c)
+    setColumnWidth(c - 1, std::max(model_->column_view(c).width, horizontalHeader()->sectionSizeHint(c - 1)));
 }
 
 void GridEditor::reload() {
@@ -296,7 +360,8 @@ void GridEditor::Paste_Row() {
 }
 
 void GridEditor::Grid_Dbl_Click(int grid_col) {
-  if (!state_.settings.double_click_auto_size || !table() || grid_col < 1 || grid_col >= table()->visible_count())
+  if (!conveniences_ || !state_.settings.double_click_auto_size || !table() || grid_col < 1 ||
+      grid_col >= table()->visible_count())
     return;
   // The widest text of the column, title included, plus the cell's own padding.
   const QFontMetrics cells(font());
@@ -311,7 +376,8 @@ void GridEditor::Grid_Dbl_Click(int grid_col) {
 }
 
 bool GridEditor::Grid_Key_Jump(int key) {
-  if (!state_.settings.enable_jump_field_tables || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+  if (!conveniences_ || !state_.settings.enable_jump_field_tables || (key != Qt::Key_Return && key != Qt::Key_Enter))
+    return false;
   if (table()) {
     if (const auto target = util::enter_jump_target(current_row(), current_col(), table()->row_count(),
                                                     table()->visible_count()))
@@ -330,10 +396,20 @@ bool is_typing_key(const QKeyEvent* event) {
 
 }  // namespace
 
+void GridEditor::clear_current_cell() {
+  if (state() == EditingState) return;
+  model_->clear_cell(currentIndex());
+}
+
 void GridEditor::keyPressEvent(QKeyEvent* event) {
   // Enter in an open cell editor reaches the view too; the jump then follows the end of the edit
   // (closeEditor), so it is not made twice.
   if (state() != EditingState && Grid_Key_Jump(event->key())) {
+    event->accept();
+    return;
+  }
+  if (state() != EditingState && event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    clear_current_cell();
     event->accept();
     return;
   }

@@ -35,6 +35,8 @@ class GridTableModel : public QAbstractTableModel {
   // After the table's cells were changed outside the model.
   void reload();
   void rows_changed(int first_grid_row, int last_grid_row);
+  // Empties a cell of any kind but read-only; true when it is empty now.
+  bool clear_cell(const QModelIndex& index);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,12 +84,19 @@ class GridEditor : public QTableView {
   bool copied() const { return copied_; }
   void set_copied(bool copied) { copied_ = copied; }
 
+  // The Enter jump and the title double-click, for the editors that wire them (on by default);
+  // typing into cells and Delete work the same in every grid.
+  void set_conveniences(bool on) { conveniences_ = on; }
+  bool conveniences() const { return conveniences_; }
   // Double-click on the title of a column: fits the column to its widest text when the
   // Double_Click_Auto_Size setting is on.
   void Grid_Dbl_Click(int grid_col);
   // Enter: moves to the next cell when the Enable_Jump_Field_Tables setting is on. True when the
   // key was consumed.
   bool Grid_Key_Jump(int key);
+  // Empties the current cell (Delete): a check box goes back to never ticked, a read-only cell
+  // stays as it is.
+  void clear_current_cell();
   // Does nothing: typing edits the current cell and never searches the rows.
   void keyboardSearch(const QString& search) override;
 
@@ -103,6 +112,7 @@ class GridEditor : public QTableView {
   project::AppState& state_;
   GridTableModel* model_;
   bool copied_ = false;
+  bool conveniences_ = true;
 };
 
 }  // namespace gs::gui
