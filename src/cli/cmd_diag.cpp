@@ -38,7 +38,8 @@ const char* const kUsage =
     "  write-status [P...]         Write Status: the polls P (1..1024) Disable, all others Enable\n"
     "  transparent enable|disable  Write Status of the transparent mode\n"
     "  slave ID enable|disable     Command B5: the polls of Modbus slave ID (1..247)\n"
-    "  poll N enable|disable       Command B6: poll number N (0..255)\n"
+    "  poll N enable|disable       Command B6: poll N (1..256; the command reaches the first 256 polls)\n"
+    "Polls are numbered from 1, as status and errors print them and the window's grid shows them.\n"
     "The gateway: --ip ADDRESS, else the PROFINET address of DIR/ParGen.xml, else 192.168.0.5;\n"
     "--port its UDP port (5000); --local-port the port used here (5000; 0: any free port).\n"
     "Reads wait --timeout MS (2000) for the answer from that address and port. Descriptions come from\n"
@@ -131,7 +132,7 @@ std::optional<DiagRequest> request_of(const std::vector<std::string>& words, con
     const bool slave = action == "slave";
     const auto number = slave ? update::diag_slave_id(words[1]) : update::diag_poll_number(words[1]);
     if (!number) {
-      err << texts.text(slave ? 853 : 854) << "\n";
+      err << texts.text(slave ? 853 : update::kDiagPollNumberMessage) << "\n";
       return std::nullopt;
     }
     const auto enable = enable_word(words[2]);

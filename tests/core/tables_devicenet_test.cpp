@@ -1,14 +1,18 @@
 // DeviceNet tables: the network check at its edges; the offset editor's model (slaves from the
 // network file, offsets by position, grown and shrunk slaves), its output-byte check, the file it
-// writes, and the project check of both files.
+// writes, and the project check of both files; the offsets moving with the slaves that the network
+// editor inserts and deletes, down to the bank.
 #include <gtest/gtest.h>
 
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
+#include "core/image/devicenet_family.h"
 #include "core/project/project_check.h"
 #include "core/tables/devicenet_tables.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
+#include "core/util/file_set.h"
+#include "image_support.h"
 #include "tables_test_support.h"
 #include "test_support.h"
 
@@ -239,6 +243,183 @@ TEST(DeviceNetOffsets, ProjectCheckTakesTheSlavesFromEveryNetworkRow) {
   EXPECT_EQ(failures[1].file_name, "DNETM_DefOff.xml");
   EXPECT_NE(failures[1].message.text.find("(First ID = 3 Byte = 0, Second ID = 99 Byte = 2)"), std::string::npos)
       << failures[1].message.text;
+}
+
+// ---- Offsets following the slaves of the network editor ----
+
+// Slave k (1 .. 4) of the network editor's project: ID 2k - 1, one input and one output byte,
+// mapped to offsets 10k and 10k + 1.
+int slave_id(int k) { return 2 * k - 1; }
+std::string slave_node(int k) {
+  const auto n = std::to_string(10 * k);
+  return "<Nodo_DNET><ByteIN><row Offset=\"" + n + "\" Mnemonic=\"in" + std::to_string(k) +
+         "\"/></ByteIN><ByteOUT><row Offset=\"" + std::to_string(10 * k + 1) + "\" Mnemonic=\"out" + std::to_string(k) +
+         "\"/></ByteOUT></Nodo_DNET>";
+}
+// The slave typed into a row Insert Row opened: ID 20, two input bytes.
+const std::string kNewSlaveNode =
+    "<Nodo_DNET><ByteIN><row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"None\" Mnemonic=\"\"/></ByteIN>"
+    "<ByteOUT/></Nodo_DNET>";
+std::string offsets_xml(const std::vector<int>& slaves) {
+  std::string xml = "<Define_Offset>";
+  for (int k : slaves) xml += k ? slave_node(k) : kNewSlaveNode;
+  return xml + "</Define_Offset><!--SW_VERSION = 1.102-->";
+}
+
+// The network editor over the four slaves with their offsets, its rows moved as a user moves them.
+struct NetworkEditor {
+  gs::test::ImageProject project;
+  fs::path net_file = project.dir / "DNETM_Net.xml";
+  fs::path offsets_file = project.dir / "DNETM_DefOff.xml";
+  TableModel model{devicenet_net_schema(), TableEnv{1, 0}};
+  std::vector<gs::util::RowOperation> operations;
+
+  explicit NetworkEditor(int saved_nodes = 4) {
+    std::string rows;
+    for (int k = 1; k <= 4; ++k) rows += slave(slave_id(k), 1, 1);
+    gs::test::write_bytes(net_file, net(rows));
+    std::vector<int> nodes;
+    for (int k = 1; k <= saved_nodes; ++k) nodes.push_back(k);
+    gs::test::write_bytes(offsets_file, offsets_xml(nodes));
+    load_table(model, net_file);
+  }
+  void apply(gs::util::RowOperation op, bool type_new = true) {
+    operations.push_back(op);
+    if (op.edit == gs::util::RowEdit::Delete) {
+      model.grid(0).Del_Row_Shift(op.row);
+      return;
+    }
+    model.grid(0).Ins_Row_Shift(op.row);
+    if (!type_new) return;
+    for (auto [column, text] : {std::pair{kDnId, "20"}, {kDnNbIn, "2"}, {kDnNbOut, "0"}})
+      model.set_cell(0, op.row, column, text);
+  }
+  DeviceNetNetSave plan() const { return plan_devicenet_net_save(model, operations, offsets_file); }
+};
+
+TEST(DeviceNetOffsets, OffsetsFollowTheSlavesInsertedAndDeleted) {
+  using gs::util::RowEdit;
+  struct Step {
+    RowEdit edit;
+    int row;
+    bool type_new = true;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::optional<std::vector<int>> nodes;  // the Nodo_DNET written, by old slave (0: new); nothing: untouched
+  };
+  const Case cases[] = {
+      {"no row moved", {}, std::nullopt},
+      {"insert at the first row", {{RowEdit::Insert, 1}}, std::vector{0, 1, 2, 3, 4}},
+      {"insert in the middle", {{RowEdit::Insert, 3}}, std::vector{1, 2, 0, 3, 4}},
+      {"insert after the last slave", {{RowEdit::Insert, 5}}, std::nullopt},
+      {"insert left empty ends the table", {{RowEdit::Insert, 3, false}}, std::vector{1, 2}},
+      {"delete the first slave", {{RowEdit::Delete, 1}}, std::vector{2, 3, 4}},
+      // The walk-through: slave ID 3 deleted; ID 5 and 7 keep their offsets.
+      {"delete in the middle", {{RowEdit::Delete, 2}}, std::vector{1, 3, 4}},
+      // The last slave's offsets go with it: a slave typed there later starts with "None".
+      {"delete the last slave", {{RowEdit::Delete, 4}}, std::vector{1, 2, 3}},
+      {"insert, then delete a later slave", {{RowEdit::Insert, 2}, {RowEdit::Delete, 4}}, std::vector{1, 0, 2, 4}},
+      {"delete, then insert at its place", {{RowEdit::Delete, 2}, {RowEdit::Insert, 2}}, std::vector{1, 0, 3, 4}},
+      {"insert and delete the same row", {{RowEdit::Insert, 1}, {RowEdit::Delete, 1}}, std::nullopt},
+      {"several",
+       {{RowEdit::Delete, 1}, {RowEdit::Insert, 4}, {RowEdit::Insert, 1}, {RowEdit::Delete, 3}},
+       std::vector{0, 2, 4, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkEditor editor;
+    for (const auto& step : c.steps) editor.apply({step.edit, step.row}, step.type_new);
+    const auto save = editor.plan();
+    EXPECT_FALSE(save.offsets_unreadable);
+    EXPECT_EQ(save.net_xml, table_to_xml(editor.model));
+    if (!c.nodes) {
+      EXPECT_FALSE(save.offsets_xml);
+      continue;
+    }
+    ASSERT_TRUE(save.offsets_xml);
+    EXPECT_EQ(*save.offsets_xml, offsets_xml(*c.nodes));
+    ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
+
+    // What the offset editor then shows: every slave its own offsets.
+    const auto shown = load_devicenet_offsets({}, editor.net_file, editor.offsets_file);
+    ASSERT_EQ(shown.slaves.size(), c.nodes->size());
+    for (std::size_t i = 0; i < shown.slaves.size(); ++i) {
+      const int k = (*c.nodes)[i];
+      EXPECT_EQ(shown.slaves[i].id, k ? slave_id(k) : 20);
+      EXPECT_EQ(shown.slaves[i].in.offset(0), k ? 10 * k : kNoOffset);
+      EXPECT_EQ(shown.slaves[i].in.mnemonic(0), k ? "in" + std::to_string(k) : "");
+    }
+    // What the gateway gets: each mapped byte under its own slave's ID.
+    ASSERT_TRUE(editor.project.build(1).built());
+    const auto bank = editor.project.bank(gs::app::BufferId::A);
+    std::size_t entry = 0;
+    for (int k : *c.nodes) {
+      if (!k) continue;
+      const auto at = gs::image::Dnet_Output_Table_At + 4 * entry++;
+      EXPECT_EQ(gs::test::u16_at(bank, at), static_cast<std::uint32_t>(slave_id(k) * 1024));
+      EXPECT_EQ(gs::test::u16_at(bank, at + 2), static_cast<std::uint32_t>(10 * k + 1));
+    }
+    EXPECT_EQ(gs::test::u16_at(bank, gs::image::Dnet_Output_Table_At + 4 * entry), 0xFFFFu);
+  }
+}
+
+TEST(DeviceNetOffsets, MovedSlavesKeepTheirNodeAsStored) {
+  // An offset file saved before the last slaves were added: the slaves it has no Nodo_DNET for
+  // get new ones of "None"; a stored node is copied as it is, also a hand-written offset text and
+  // bytes beyond the slave's count, which the offset editor drops at its next OK.
+  NetworkEditor editor(2);
+  const std::string odd =
+      "<Nodo_DNET><ByteIN><row Offset=\"0x10\" Mnemonic=\"a\"/><row Offset=\"7\" "
+      "Mnemonic=\"beyond\"/></ByteIN><ByteOUT/></Nodo_DNET>";
+  gs::test::write_bytes(editor.offsets_file, "<Define_Offset>" + slave_node(1) + odd + "</Define_Offset>");
+  editor.apply({gs::util::RowEdit::Delete, 1});
+  const auto save = editor.plan();
+  ASSERT_TRUE(save.offsets_xml);
+  const std::string none_node =
+      "<Nodo_DNET><ByteIN><row Offset=\"None\" Mnemonic=\"\"/></ByteIN><ByteOUT><row Offset=\"None\" "
+      "Mnemonic=\"\"/></ByteOUT></Nodo_DNET>";
+  EXPECT_EQ(*save.offsets_xml,
+            "<Define_Offset>" + odd + none_node + none_node + "</Define_Offset><!--SW_VERSION = 1.102-->");
+}
+
+TEST(DeviceNetOffsets, NetworkAndOffsetsAreWrittenTogetherOrNotAtAll) {
+  NetworkEditor editor;
+  editor.apply({gs::util::RowEdit::Delete, 2});
+  const auto save = editor.plan();
+  ASSERT_TRUE(save.offsets_xml);
+  const std::string offsets_before = gs::test::read_bytes(editor.offsets_file);
+  // The offset file is written first; the network file then cannot be (its folder does not exist):
+  // the offset file gets its former bytes back.
+  const auto unwritable = editor.project.dir / "gone" / "DNETM_Net.xml";
+  const auto error = write_devicenet_net_save(save, unwritable, editor.offsets_file);
+  EXPECT_NE(error.find("The file " + unwritable.string() + " cannot be written: "), std::string::npos) << error;
+  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), offsets_before);
+  ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
+  EXPECT_EQ(gs::test::read_bytes(editor.net_file), save.net_xml);
+  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), *save.offsets_xml);
+}
+
+TEST(DeviceNetOffsets, OffsetFileMissingOrUnreadableIsNotWritten) {
+  NetworkEditor editor;
+  editor.apply({gs::util::RowEdit::Insert, 1});
+  // No offset file: nothing to move, none created.
+  fs::remove(editor.offsets_file);
+  auto save = editor.plan();
+  EXPECT_FALSE(save.offsets_xml);
+  EXPECT_FALSE(save.offsets_unreadable);
+  ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
+  EXPECT_FALSE(fs::exists(editor.offsets_file));
+  // An offset file that is not well-formed cannot follow: left as it is, after a question.
+  gs::test::write_bytes(editor.offsets_file, "<Define_Offset><Nodo_DNET>");
+  save = editor.plan();
+  EXPECT_FALSE(save.offsets_xml);
+  ASSERT_TRUE(save.offsets_unreadable);
+  EXPECT_EQ(save.offsets_unreadable->kind, gs::MessageKind::Question);
+  EXPECT_NE(save.offsets_unreadable->text.find(editor.offsets_file.string() + " cannot be read"), std::string::npos);
+  ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
+  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), "<Define_Offset><Nodo_DNET>");
 }
 
 }  // namespace

@@ -46,11 +46,13 @@ TEST(DiagRequests, BytesOfEveryButton) {
   EXPECT_EQ(diag_read_request(DiagCode::ReadTransparent), bytes({0xB4}));
   EXPECT_EQ(diag_write_transparent_request(true), bytes({0xB3, 0x01}));
   EXPECT_EQ(diag_write_transparent_request(false), bytes({0xB3, 0x00}));
-  // B5 and B6 carry the list index: 0 enable, 1 disable.
+  // B5 and B6 carry the list index: 0 enable, 1 disable. B6 names poll N (from 1, as the status
+  // grid numbers it) by N - 1.
   EXPECT_EQ(diag_slave_command_request(247, true), bytes({0xB5, 0xF7, 0x00}));
   EXPECT_EQ(diag_slave_command_request(1, false), bytes({0xB5, 0x01, 0x01}));
-  EXPECT_EQ(diag_poll_command_request(0, true), bytes({0xB6, 0x00, 0x00}));
-  EXPECT_EQ(diag_poll_command_request(255, false), bytes({0xB6, 0xFF, 0x01}));
+  EXPECT_EQ(diag_poll_command_request(1, true), bytes({0xB6, 0x00, 0x00}));
+  EXPECT_EQ(diag_poll_command_request(2, false), bytes({0xB6, 0x01, 0x01}));
+  EXPECT_EQ(diag_poll_command_request(256, false), bytes({0xB6, 0xFF, 0x01}));
 }
 
 TEST(DiagRequests, WriteStatusBitmap) {
@@ -84,10 +86,10 @@ TEST(DiagRequests, SlaveIdAndPollNumberRanges) {
   const std::vector<Case> cases = {
       {"1", 1, 1},
       {"247", 247, 247},
-      {"0", std::nullopt, 0},
+      {"0", std::nullopt, std::nullopt},
       {"248", std::nullopt, 248},
-      {"255", std::nullopt, 255},
-      {"256", std::nullopt, std::nullopt},
+      {"256", std::nullopt, 256},
+      {"257", std::nullopt, std::nullopt},
       {"-1", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},
       {"abc", std::nullopt, std::nullopt},
@@ -281,11 +283,11 @@ TEST(DiagSocketLoopback, ReadsAndWritesAgainstTheGateway) {
   ASSERT_TRUE(socket->send("127.0.0.1", gateway->port(), gs::update::diag_write_status_request(disabled_polls({1, 10})),
                            error));
   ASSERT_TRUE(socket->send("127.0.0.1", gateway->port(), gs::update::diag_slave_command_request(2, false), error));
-  ASSERT_TRUE(socket->send("127.0.0.1", gateway->port(), gs::update::diag_poll_command_request(9, true), error));
+  ASSERT_TRUE(socket->send("127.0.0.1", gateway->port(), gs::update::diag_poll_command_request(10, true), error));
   ASSERT_TRUE(socket->send("127.0.0.1", gateway->port(), gs::update::diag_write_transparent_request(true), error));
   status = ask(*socket, gateway->port(), bytes({0xB0}), DiagCode::ReadStatus);
   ASSERT_TRUE(status.answer);
-  // Polls 1 (Write Status), 3 to 5 (slave 2); poll 10 enabled again by B6 9.
+  // Polls 1 (Write Status), 3 to 5 (slave 2); poll 10 enabled again by B6 for poll 10.
   EXPECT_EQ(*status.answer, bytes({0xB0, 0x1D, 0x00}));
   const auto transparent = ask(*socket, gateway->port(), bytes({0xB4}), DiagCode::ReadTransparent);
   ASSERT_TRUE(transparent.answer);

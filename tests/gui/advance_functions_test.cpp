@@ -80,6 +80,7 @@ class AdvanceFunctionsTest : public QObject {
   void opened_from_software_options_with_the_project();
   void reads_and_writes_against_the_gateway();
   void slave_and_poll_ranges_send_nothing();
+  void poll_command_switches_the_poll_the_grid_names();
   void answers_from_another_address_are_ignored_and_said_so();
   void values_are_cleared_on_show_and_at_a_new_request();
   void socket_failures_are_shown();
@@ -164,12 +165,12 @@ void AdvanceFunctionsTest::reads_and_writes_against_the_gateway() {
   w->Btn_Read_Status_Transparent_Mode->click();
   QTRY_COMPARE(w->L_Status_TransparenMode->text(), QString("Transparent Mode Enable"));
 
-  // B5 slave 2 disable, B6 poll 0 enable.
+  // B5 slave 2 disable, B6 poll 1 enable.
   w->PC_Pages->setCurrentWidget(w->TS_Other);
   w->E_B5_IDSlave->setText("2");
   w->CB_B5_EnableDisable->setCurrentIndex(1);
   w->Btn_B5_Write->click();
-  w->E_B6_NumPoll->setText("0");
+  w->E_B6_NumPoll->setText("1");
   w->CB_B6_EnableDisable->setCurrentIndex(0);
   w->Btn_B6_Write->click();
   QTRY_COMPARE(gateway.received().size(), std::size_t{8});
@@ -194,20 +195,52 @@ void AdvanceFunctionsTest::slave_and_poll_ranges_send_nothing() {
     QCOMPARE(intercept.last().index, 853);
     QCOMPARE(intercept.last().text, std::string("Error !! Command B5 - Slave ID must be between 1 and 247"));
   }
-  for (const char* number : {"256", "-1", "1x"}) {
+  // B6 takes the poll's N in the status grid, as far as the command's poll byte reaches.
+  for (const char* number : {"0", "257", "-1", "1x"}) {
     w->E_B6_NumPoll->setText(number);
     w->Btn_B6_Write->click();
-    QCOMPARE(intercept.last().index, 854);
+    QCOMPARE(intercept.last().index, 1940);
+    QCOMPARE(intercept.last().text, std::string("Error !! Command B6 - Number Poll must be between 1 and 256"));
   }
-  QCOMPARE(intercept.messages().size(), std::size_t{7});
+  QCOMPARE(intercept.messages().size(), std::size_t{8});
   // The edges are sent.
   w->E_B5_IDSlave->setText("247");
   w->Btn_B5_Write->click();
-  w->E_B6_NumPoll->setText("255");
+  w->E_B6_NumPoll->setText("256");
   w->Btn_B6_Write->click();
   QTRY_COMPARE(gateway.received().size(), std::size_t{2});
   QCOMPARE(gateway.received()[0], (DiagBytes{0xB5, 0xF7, 0x00}));
   QCOMPARE(gateway.received()[1], (DiagBytes{0xB6, 0xFF, 0x00}));
+  w->hide();
+}
+
+// Number Poll takes N as the status grid shows it: the poll switched is the one the user named,
+// read back from the gateway.
+void AdvanceFunctionsTest::poll_command_switches_the_poll_the_grid_names() {
+  auto s = session_with_project();
+  Gateway gateway;  // ten polls; 2 and 10 off
+  QVERIFY(gateway.server);
+  MessageInterceptor intercept;
+  auto* w = shown_window(*s, gateway);
+  w->PC_Pages->setCurrentWidget(w->TS_Other);
+  QCOMPARE(w->L_B6_NumPoll->text(), QString("Number Poll (1..256)"));
+  auto b6 = [&](const char* poll, int list_index) {
+    w->E_B6_NumPoll->setText(poll);
+    w->CB_B6_EnableDisable->setCurrentIndex(list_index);
+    w->Btn_B6_Write->click();
+  };
+  b6("1", 1);   // disable N = 1
+  b6("10", 0);  // enable N = 10, the last poll
+  QTRY_COMPARE(gateway.received().size(), std::size_t{2});
+  QCOMPARE(gateway.received()[0], (DiagBytes{0xB6, 0x00, 0x01}));
+  QCOMPARE(gateway.received()[1], (DiagBytes{0xB6, 0x09, 0x00}));
+  w->Btn_Read_Status->click();
+  QTRY_COMPARE(read_status(w, 0), QString("Disable"));
+  QStringList shown;
+  for (int row = 0; row < 10; ++row) shown << read_status(w, row);
+  QCOMPARE(shown, (QStringList{"Disable", "Disable", "Enable", "Enable", "Enable", "Enable", "Enable", "Enable",
+                               "Enable", "Enable"}));
+  QVERIFY(intercept.messages().empty());
   w->hide();
 }
 

@@ -1,7 +1,8 @@
 // The DeviceNet master's editors driven as a user drives them: Define DeviceNet Offset opened by
 // its step, its slaves from DNETM_Net.xml, the byte grids following the chosen slave and keeping
-// its edits, an output offset given twice refused with nothing written, OK writing the file; the
-// network editor's row check.
+// its edits, an output offset given twice refused with nothing written, OK writing the file, every
+// showing on Byte IN and Tab passing over the byte numbers; the network editor's row check, and its
+// deleted slave taking its offsets along.
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -51,6 +52,8 @@ class DeviceNetWindowsTest : public QObject {
  private slots:
   void offsets_follow_the_slave_and_refuse_a_shared_output();
   void network_rows_are_checked();
+  void deleted_slave_takes_its_offsets_along();
+  void offset_window_opens_on_byte_in_and_tab_skips_the_byte_numbers();
 };
 
 void DeviceNetWindowsTest::offsets_follow_the_slave_and_refuse_a_shared_output() {
@@ -140,6 +143,96 @@ void DeviceNetWindowsTest::network_rows_are_checked() {
   QVERIFY(gs::test::read_bytes(dir / "DNETM_Net.xml")
               .find("<row ID=\"63\" NB_IN=\"1\" NB_OUT=\"1\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" Mnemonic=\"\"/>"
                     "</DNET_Net><!--SW_VERSION = 1.102-->") != std::string::npos);
+}
+
+void DeviceNetWindowsTest::deleted_slave_takes_its_offsets_along() {
+  gs::test::TestSession s(1);
+  const auto dir = open_line(s);
+  // Three slaves: the valves, slave ID 5 and the drive, each with its own offsets.
+  gs::test::write_bytes(dir / "DNETM_Net.xml",
+                        "<DNET_Net><row ID=\"3\" NB_IN=\"1\" NB_OUT=\"1\" Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" "
+                        "Mnemonic=\"Valves\"/><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"1\" Reset_DeviceNet=\"N\" "
+                        "Reset_PROFINET=\"N\" Mnemonic=\"Sensor\"/><row ID=\"7\" NB_IN=\"0\" NB_OUT=\"2\" "
+                        "Reset_DeviceNet=\"N\" Reset_PROFINET=\"N\" Mnemonic=\"Drive 1\"/></DNET_Net>");
+  const std::string valves =
+      "<Nodo_DNET><ByteIN><row Offset=\"4\" Mnemonic=\"status\"/></ByteIN><ByteOUT><row "
+      "Offset=\"5\" Mnemonic=\"valves\"/></ByteOUT></Nodo_DNET>";
+  const std::string sensor =
+      "<Nodo_DNET><ByteIN><row Offset=\"8\" Mnemonic=\"level\"/></ByteIN><ByteOUT><row "
+      "Offset=\"9\" Mnemonic=\"zero\"/></ByteOUT></Nodo_DNET>";
+  const std::string drive =
+      "<Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"10\" Mnemonic=\"speed\"/><row Offset=\"11\" "
+      "Mnemonic=\"run\"/></ByteOUT></Nodo_DNET>";
+  gs::test::write_bytes(dir / "DNETM_DefOff.xml", "<Define_Offset>" + valves + sensor + drive + "</Define_Offset>");
+
+  // Delete the sensor's row (slave ID 5) and OK.
+  auto* net = s.window<gs::gui::TFDNet>("TFDNet");
+  QVERIFY(net);
+  gs::test::when_shown(net, [&] {
+    MessageInterceptor intercept;
+    net->ASG()->set_current_cell(2, 1);
+    intercept.answer_next(true);
+    net->Btn_DelRow->click();
+    QCOMPARE(intercept.last().text, std::string("Are you sure to delete the Row number 2"));
+    QCOMPARE(cell(net->ASG(), 2, 1), QString("7"));
+    net->Btn_OK->click();
+    QCOMPARE(intercept.messages().size(), std::size_t{1});
+  });
+  s.main().step_button(Step::DNet_Net)->click();
+  QCOMPARE(gs::test::read_bytes(dir / "DNETM_DefOff.xml"),
+           "<Define_Offset>" + valves + drive + "</Define_Offset><!--SW_VERSION = 1.102-->");
+
+  // Define Offset shows the drive with its own offsets.
+  auto* offsets = s.window<gs::gui::TFDefOffset>("TFDefOffset");
+  bool opened = false;
+  gs::test::when_shown(offsets, [&] {
+    opened = true;
+    QCOMPARE(offsets->ACG_DN_Slaves->grid_model()->rowCount(), 2);
+    offsets->ACG_DN_Slaves->set_current_cell(2, 1);
+    QCOMPARE(cell(offsets->ACG_DN_Slaves, 2, 4), QString("Drive 1"));
+    QCOMPARE(offsets->ACG_ByteOUT->grid_model()->rowCount(), 2);
+    QCOMPARE(cell(offsets->ACG_ByteOUT, 1, 2), QString("10"));
+    QCOMPARE(cell(offsets->ACG_ByteOUT, 2, 3), QString("run"));
+  });
+  s.main().step_button(Step::DNet_Offset)->click();
+  QVERIFY(opened);
+}
+
+void DeviceNetWindowsTest::offset_window_opens_on_byte_in_and_tab_skips_the_byte_numbers() {
+  gs::test::TestSession s(1);
+  open_line(s);
+  auto* w = s.window<gs::gui::TFDefOffset>("TFDefOffset");
+  QVERIFY(w);
+  int shown_page = -1;
+  gs::test::when_shown(w, [&] {
+    shown_page = w->PageControl1->currentIndex();
+    auto* g = w->ACG_ByteIN;  // the valves: two input bytes
+    g->setFocus();
+    // Tab: Offset, Mnemonic, then the next byte's Offset; Shift+Tab back the same way.
+    g->set_current_cell(1, 2);
+    QTest::keyClick(g, Qt::Key_Tab);
+    QCOMPARE(g->current_col(), 3);
+    QTest::keyClick(g, Qt::Key_Tab);
+    QCOMPARE(g->current_row(), 2);
+    QCOMPARE(g->current_col(), 2);
+    QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(g->current_row(), 1);
+    QCOMPARE(g->current_col(), 3);
+    // Tab out of an open cell editor too.
+    g->edit(cell_index(g, 1, 3));
+    QVERIFY(g->indexWidget(cell_index(g, 1, 3)));
+    QTest::keyClick(g->indexWidget(cell_index(g, 1, 3)), Qt::Key_Tab);
+    QCOMPARE(g->current_row(), 2);
+    QCOMPARE(g->current_col(), 2);
+    // Left on Byte OUT.
+    w->PageControl1->setCurrentIndex(1);
+    w->Btn_Cancel->click();
+  });
+  s.main().step_button(Step::DNet_Offset)->click();
+  QCOMPARE(shown_page, 0);
+  gs::test::when_shown(w, [&] { shown_page = w->PageControl1->currentIndex(); });
+  s.main().step_button(Step::DNet_Offset)->click();
+  QCOMPARE(shown_page, 0);
 }
 
 QTEST_MAIN(DeviceNetWindowsTest)

@@ -207,27 +207,12 @@ std::string save_frame_info(const FrameInfo& info, int device_type, const std::f
 std::optional<SectionRows> moved_info_rows(const SectionRows& info_rows, const std::vector<int>& origins,
                                            int content_rows) {
   if (info_rows.empty()) return std::nullopt;
-  const int info_count = static_cast<int>(info_rows.size());
-  const int last_origin = static_cast<int>(origins.size()) - 1;
-  // The info row (1-based, 0 for none) that belongs at place r, and the one the file gives it now.
-  const auto belongs = [&](int r) {
-    const int from = r <= last_origin ? origins[static_cast<std::size_t>(r)] : 0;
-    return from >= 1 && from <= info_count ? from : 0;
-  };
-  const auto stored = [&](int r) { return r <= info_count ? r : 0; };
-  // Up to the last frame and the last info row: an info row left after the frames (the last frame
-  // deleted) would pair with the next frame typed there.
-  bool moved = false;
-  for (int r = 1; r <= std::max(content_rows, info_count) && !moved; ++r) moved = belongs(r) != stored(r);
-  if (!moved) return std::nullopt;
-
+  const auto sources = util::paired_entry_sources(origins, content_rows, static_cast<int>(info_rows.size()));
+  if (!sources) return std::nullopt;
   const std::vector<std::string> no_positions(8, std::to_string(kNoPosition));
   SectionRows rows;
-  rows.reserve(static_cast<std::size_t>(content_rows));
-  for (int r = 1; r <= content_rows; ++r) {
-    const int from = belongs(r);
-    rows.push_back(from ? info_rows[static_cast<std::size_t>(from - 1)] : no_positions);
-  }
+  rows.reserve(sources->size());
+  for (int from : *sources) rows.push_back(from ? info_rows[static_cast<std::size_t>(from - 1)] : no_positions);
   return rows;
 }
 

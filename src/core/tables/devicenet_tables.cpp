@@ -6,6 +6,8 @@
 #include "core/app/lang_table.h"
 #include "core/app/project_files.h"
 #include "core/tables/table_env.h"
+#include "core/tables/table_file.h"
+#include "core/util/file_set.h"
 #include "core/util/int_text.h"
 
 namespace gs::tables {
@@ -197,22 +199,31 @@ std::optional<Message> Check_Data(const DeviceNetOffsets& offsets, const app::La
 }
 
 namespace {
-util::XmlDocument offsets_document(const DeviceNetOffsets& offsets) {
-  util::XmlDocument doc;
+// An offset file's root and version comment, with no slave yet.
+util::XmlNode start_offsets_document(util::XmlDocument& doc) {
   auto root = doc.reset(kOffsetsRoot);
   doc.add_comment_after_root(kVersion);
-  for (const auto& slave : offsets.slaves) {
-    auto node = util::append_element(root, kNodeElement);
-    for (auto direction : {ByteDirection::In, ByteDirection::Out}) {
-      const auto& bytes = slave.bytes(direction);
-      auto list = util::append_element(node, direction_element(direction));
-      for (std::size_t b = 0; b < bytes.count(); ++b) {
-        auto row = util::append_element(list, "row");
-        util::append_attribute(row, "Offset", offset_text(bytes.offset(b)));
-        util::append_attribute(row, "Mnemonic", bytes.mnemonic(b));
-      }
+  return root;
+}
+
+// A slave's Nodo_DNET: a row per byte of each direction.
+void append_slave_node(util::XmlNode root, const DeviceNetSlave& slave) {
+  auto node = util::append_element(root, kNodeElement);
+  for (auto direction : {ByteDirection::In, ByteDirection::Out}) {
+    const auto& bytes = slave.bytes(direction);
+    auto list = util::append_element(node, direction_element(direction));
+    for (std::size_t b = 0; b < bytes.count(); ++b) {
+      auto row = util::append_element(list, "row");
+      util::append_attribute(row, "Offset", offset_text(bytes.offset(b)));
+      util::append_attribute(row, "Mnemonic", bytes.mnemonic(b));
     }
   }
+}
+
+util::XmlDocument offsets_document(const DeviceNetOffsets& offsets) {
+  util::XmlDocument doc;
+  auto root = start_offsets_document(doc);
+  for (const auto& slave : offsets.slaves) append_slave_node(root, slave);
   return doc;
 }
 }  // namespace
@@ -221,6 +232,54 @@ std::string devicenet_offsets_to_xml(const DeviceNetOffsets& offsets) { return o
 
 std::string save_devicenet_offsets(const DeviceNetOffsets& offsets, const std::filesystem::path& file) {
   return offsets_document(offsets).save_file(file);
+}
+
+DeviceNetNetSave plan_devicenet_net_save(const TableModel& net, std::span<const util::RowOperation> operations,
+                                         const std::filesystem::path& offsets_file) {
+  DeviceNetNetSave save;
+  save.net_xml = table_to_xml(net);
+  if (operations.empty() || offsets_file.empty()) return save;
+  util::XmlDocument stored;
+  const auto status = stored.load_file(offsets_file);
+  if (status.status == util::XmlLoadResult::Status::Missing) return save;  // no offsets yet: nothing to move
+  if (!status.ok()) {
+    save.offsets_unreadable = Message{
+        -1,
+        "The file " + offsets_file.string() +
+            " cannot be read, so the offsets in it cannot follow the slaves inserted and deleted here; it "
+            "is left as it is. Save the network anyway?",
+        MessageKind::Question};
+    return save;
+  }
+  const auto nodes = devicenet_offset_nodes(stored);
+  const int slaves = net.content_rows(0);
+  const auto sources = util::paired_entry_sources(util::row_origins(net.rows(0), operations), slaves,
+                                                  static_cast<int>(nodes.size()));
+  if (!sources) return save;
+
+  util::XmlDocument moved;
+  auto root = start_offsets_document(moved);
+  for (int r = 1; r <= slaves; ++r) {
+    if (const int from = (*sources)[static_cast<std::size_t>(r - 1)]) {
+      root.append_copy(nodes[static_cast<std::size_t>(from - 1)]);
+      continue;
+    }
+    // A slave new at this place: its bytes as the offset editor opens them, all "None".
+    DeviceNetSlave slave;
+    slave.in.set_count(static_cast<std::uint16_t>(util::int_text_or(net.cell(0, r, kDnNbIn), 0)));
+    slave.out.set_count(static_cast<std::uint16_t>(util::int_text_or(net.cell(0, r, kDnNbOut), 0)));
+    append_slave_node(root, slave);
+  }
+  save.offsets_xml = moved.to_string();
+  return save;
+}
+
+std::string write_devicenet_net_save(const DeviceNetNetSave& save, const std::filesystem::path& net_file,
+                                     const std::filesystem::path& offsets_file) {
+  std::vector<util::FileReplacement> files;
+  if (save.offsets_xml) files.push_back({offsets_file, *save.offsets_xml});
+  files.push_back({net_file, save.net_xml});
+  return util::replace_files_together(files);
 }
 
 std::optional<Message> check_devicenet_offsets_file(const ProjectFileRow&, const app::FileCheckContext& context) {

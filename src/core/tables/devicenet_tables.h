@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/message.h"
 #include "core/tables/table_model.h"
 #include "core/tables/table_schema.h"
+#include "core/util/grid_model.h"
 #include "core/util/xml.h"
 
 namespace gs::tables {
@@ -113,6 +115,30 @@ std::optional<Message> Check_Data(const DeviceNetOffsets& offsets, const app::La
 std::string devicenet_offsets_to_xml(const DeviceNetOffsets& offsets);
 // Writes the file, replacing it whole. Empty on success, else the system's reason.
 std::string save_devicenet_offsets(const DeviceNetOffsets& offsets, const std::filesystem::path& file);
+
+// ---- Network editor and offsets ----
+// A Nodo_DNET pairs with the slave row at its position, so when Delete Row and Insert Row move the
+// slaves in the network editor, OK moves the offset file's Nodo_DNET elements the same way and
+// writes both files together: a slave keeps its offsets, an inserted slave starts with every byte
+// "None", a deleted slave's offsets go.
+
+// What OK of the network editor writes.
+struct DeviceNetNetSave {
+  std::string net_xml;
+  // The offset file with its Nodo_DNET elements moved with their slaves, when one changes place.
+  // A moved element is copied as stored; an inserted slave gets one "None" row per byte.
+  std::optional<std::string> offsets_xml;
+  // The slaves moved but the offset file cannot be read: it is left as it is, and this asks
+  // whether the network is to be saved alone.
+  std::optional<Message> offsets_unreadable;
+};
+// `operations`: the network grid's Delete Row and Insert Row since it was loaded, in order.
+DeviceNetNetSave plan_devicenet_net_save(const TableModel& net, std::span<const util::RowOperation> operations,
+                                         const std::filesystem::path& offsets_file);
+// Writes the offset file (when it moves) and the network file: both or neither. Empty on success,
+// else the message for the user.
+std::string write_devicenet_net_save(const DeviceNetNetSave& save, const std::filesystem::path& net_file,
+                                     const std::filesystem::path& offsets_file);
 
 // DNETM_DefOff.xml in the project check: its slaves from every row of the project's
 // DNETM_Net.xml, then Check_Data.

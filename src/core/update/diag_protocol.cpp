@@ -36,13 +36,13 @@ DiagBytes diag_slave_command_request(int slave_id, bool enable) {
           static_cast<std::uint8_t>(enable ? 0 : 1)};
 }
 
-DiagBytes diag_poll_command_request(int poll_number, bool enable) {
-  return {byte_of(DiagCode::PollCommand), static_cast<std::uint8_t>(poll_number),
+DiagBytes diag_poll_command_request(int poll, bool enable) {
+  return {byte_of(DiagCode::PollCommand), static_cast<std::uint8_t>(poll - 1),
           static_cast<std::uint8_t>(enable ? 0 : 1)};
 }
 
 std::optional<int> diag_slave_id(std::string_view text) { return decimal_in_range(text, 1, 247); }
-std::optional<int> diag_poll_number(std::string_view text) { return decimal_in_range(text, 0, 255); }
+std::optional<int> diag_poll_number(std::string_view text) { return decimal_in_range(text, 1, kDiagPollCommandPolls); }
 
 bool diag_is_read(DiagCode code) {
   return code == DiagCode::ReadStatus || code == DiagCode::ReadErrors || code == DiagCode::ReadTransparent;

@@ -46,12 +46,19 @@ DiagBytes diag_write_status_request(const std::vector<bool>& disabled);
 DiagBytes diag_write_transparent_request(bool enable);
 // B5 and B6 carry 0 for enable and 1 for disable (the window's list index).
 DiagBytes diag_slave_command_request(int slave_id, bool enable);
-DiagBytes diag_poll_command_request(int poll_number, bool enable);
+// Command B6 names its poll by one byte that counts the polls from 0, so it reaches the first
+// kDiagPollCommandPolls polls. `poll` is the poll's number as the status grid and `diag status`
+// show it (from 1): the request carries poll - 1.
+constexpr int kDiagPollCommandPolls = 256;
+DiagBytes diag_poll_command_request(int poll, bool enable);
 
-// The slave ID of command B5 (a decimal integer from 1 to 247) and the poll number of command B6
-// (a decimal integer from 0 to 255), as typed; nothing for any other text.
+// The slave ID of command B5 (a decimal integer from 1 to 247) and the poll of command B6 (a
+// decimal integer from 1 to kDiagPollCommandPolls, numbered as the status grid numbers the
+// polls), as typed; nothing for any other text.
 std::optional<int> diag_slave_id(std::string_view text);
 std::optional<int> diag_poll_number(std::string_view text);
+// The message for a B6 poll outside 1 .. kDiagPollCommandPolls.
+constexpr int kDiagPollNumberMessage = 1940;
 
 // Whether a read expects an answer (B0, B2, B4).
 bool diag_is_read(DiagCode code);

@@ -80,6 +80,23 @@ std::vector<int> row_origins(int data_rows, std::span<const RowOperation> operat
   return origin;
 }
 
+std::optional<std::vector<int>> paired_entry_sources(std::span<const int> origins, int content_rows, int paired) {
+  const int last_origin = static_cast<int>(origins.size()) - 1;
+  // The entry that belongs at place r, and the one the file gives it now.
+  const auto belongs = [&](int r) {
+    const int from = r <= last_origin ? origins[static_cast<std::size_t>(r)] : 0;
+    return from >= 1 && from <= paired ? from : 0;
+  };
+  const auto stored = [&](int r) { return r <= paired ? r : 0; };
+  bool moved = false;
+  for (int r = 1; r <= std::max(content_rows, paired) && !moved; ++r) moved = belongs(r) != stored(r);
+  if (!moved) return std::nullopt;
+  std::vector<int> sources;
+  sources.reserve(static_cast<std::size_t>(std::max(content_rows, 0)));
+  for (int r = 1; r <= content_rows; ++r) sources.push_back(belongs(r));
+  return sources;
+}
+
 std::optional<CellPos> enter_jump_target(int row, int col, int row_count, int visible_count) {
   if (row < 1 || col < 1) return std::nullopt;
   if (col < visible_count - 1) return CellPos{row, col + 1};

@@ -68,6 +68,14 @@ struct RowOperation {
 // Element 0 is unused (0). Operations outside 1 .. data_rows change nothing, as in the grid.
 std::vector<int> row_origins(int data_rows, std::span<const RowOperation> operations);
 
+// What pairs with a table's rows by position in another file (CAN frame info, DeviceNet offsets)
+// after the table's rows moved: element r - 1 (r = 1 .. content_rows) is the paired entry
+// (1-based) that belongs to row r now, 0 for none (a row Insert Row opened, or an entry the file
+// does not have). `origins` is row_origins over the table; `paired` the entries the file holds.
+// Nothing when no entry changes place, up to the last content row and the last entry: an entry
+// left after the rows (the last row deleted) would pair with the next row typed there.
+std::optional<std::vector<int>> paired_entry_sources(std::span<const int> origins, int content_rows, int paired);
+
 // The one-row clipboard shared by every table editor.
 using RowClipboard = std::vector<std::string>;
 

@@ -48,12 +48,31 @@ QPushButton* button(QWidget* parent, const char* name) {
   return b;
 }
 
+template <class Grid = GridEditor>
 GridEditor* grid(project::AppState& state, QWidget* parent, const char* name) {
-  auto* g = new GridEditor(state, parent);
+  auto* g = new Grid(state, parent);
   g->setObjectName(name);
   g->verticalHeader()->hide();
   return g;
 }
+
+// A byte grid: Tab and Shift+Tab go from cell to cell of the columns that take input (Offset,
+// Mnemonic), byte after byte; the Byte column only shows each byte's number.
+class ByteGrid : public GridEditor {
+ public:
+  using GridEditor::GridEditor;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex next = GridEditor::moveCursor(action, modifiers);
+    if ((action != MoveNext && action != MovePrevious) || !next.isValid() || next.column() != kByteNumber - 1)
+      return next;
+    if (action == MoveNext) return model()->index(next.row(), kByteOffset - 1);
+    // Back from a byte's Offset: the Mnemonic of the byte before; from the first byte, nowhere.
+    if (next.row() == 0) return currentIndex();
+    return model()->index(next.row() - 1, kByteMnemonic - 1);
+  }
+};
 
 // "None", then "0" .. max - 1.
 QStringList offset_items(int max) {
@@ -69,6 +88,18 @@ QStringList offset_items(int max) {
 TFDNet::TFDNet(WindowContext& context) : TableEditorWindow(context, dnet_setup()) {
   setObjectName("FDNet");
   ASG()->setObjectName("ASG");
+}
+
+bool TFDNet::save() {
+  const auto offsets_path = state().files.File_DNETM_DefOff;
+  const auto plan = tables::plan_devicenet_net_save(model(), row_operations(0), offsets_path);
+  if (plan.offsets_unreadable && !ask_question(this, *plan.offsets_unreadable)) return false;
+  const auto error = tables::write_devicenet_net_save(plan, file_path(), offsets_path);
+  if (!error.empty()) {
+    show_message(this, Message{-1, error, MessageKind::Error});
+    return false;
+  }
+  return true;
 }
 
 TFDefOffset::TFDefOffset(WindowContext& context) : AppWindow(context) {
@@ -102,7 +133,7 @@ TFDefOffset::TFDefOffset(WindowContext& context) : AppWindow(context) {
     sheet->setObjectName(name);
     auto* l = new QVBoxLayout(sheet);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* g = grid(state(), sheet, grid_name);
+    auto* g = grid<ByteGrid>(state(), sheet, grid_name);
     l->addWidget(g);
     PageControl1->addTab(sheet, QString());
     return g;
@@ -186,6 +217,7 @@ void TFDefOffset::load() {
   slaves_table_ = std::move(table);
   select_slave(n > 0 ? 0 : -1);
   if (n > 0) ACG_DN_Slaves->set_current_cell(1, 1);
+  PageControl1->setCurrentIndex(0);  // every showing starts on Byte IN
   if (offsets_.notice) {
     const Message notice = *offsets_.notice;
     QTimer::singleShot(0, this, [this, notice] { show_message(this, notice); });

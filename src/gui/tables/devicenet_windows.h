@@ -19,11 +19,16 @@ namespace gs::gui {
 class GridEditor;
 class TitlePanel;
 
+// OK moves the offsets of DNETM_DefOff.xml with the slaves Delete Row and Insert Row moved, and
+// writes both files together.
 class TFDNet : public TableEditorWindow {
   Q_OBJECT
  public:
   explicit TFDNet(WindowContext& context);
   GridEditor* ASG() const { return grid(0); }
+
+ protected:
+  bool save() override;
 };
 
 class TFDefOffset : public AppWindow {

@@ -176,10 +176,13 @@ TFAdvanceFunctions::TFAdvanceFunctions(WindowContext& context) : AppWindow(conte
   GB_B6 = new QGroupBox(TS_Other);
   GB_B6->setObjectName("GB_B6");
   GB_B6->setGeometry(12, 126, 596, 100);
-  L_B6_NumPoll = make_label(GB_B6, "L_B6_NumPoll", 16, 30, 110);
+  L_B6_NumPoll = make_label(GB_B6, "L_B6_NumPoll", 16, 30, 200);
   E_B6_NumPoll = new QLineEdit(GB_B6);
   E_B6_NumPoll->setObjectName("E_B6_NumPoll");
   E_B6_NumPoll->setGeometry(16, 54, 80, 26);
+  E_B6_NumPoll->setToolTip(
+      QStringLiteral("The poll's N in the status grid, 1 to %1: command B6 reaches the first %1 polls")
+          .arg(update::kDiagPollCommandPolls));
   CB_B6_EnableDisable = make_choice(GB_B6, "CB_B6_EnableDisable", 112, 54);
   Btn_B6_Write = make_button(GB_B6, "Btn_B6_Write", 240, 53);
   PC_Pages->addTab(TS_Other, {});
@@ -243,7 +246,8 @@ void TFAdvanceFunctions::Set_Lang() {
   CB_B5_EnableDisable->setItemText(1, lang(841));
   Btn_B5_Write->setText(lang(842));
   GB_B6->setTitle(lang(843));
-  L_B6_NumPoll->setText(lang(844));
+  // The poll is named by its N in the status grid; the range is how far command B6 reaches.
+  L_B6_NumPoll->setText(lang(844) + QStringLiteral(" (1..%1)").arg(update::kDiagPollCommandPolls));
   CB_B6_EnableDisable->setItemText(0, lang(845));
   CB_B6_EnableDisable->setItemText(1, lang(846));
   Btn_B6_Write->setText(lang(847));
@@ -437,7 +441,8 @@ void TFAdvanceFunctions::Btn_B5_WriteClick() {
 void TFAdvanceFunctions::Btn_B6_WriteClick() {
   const auto number = update::diag_poll_number(to_std(E_B6_NumPoll->text()));
   if (!number) {
-    show_message(this, Message{854, to_std(lang(854)), MessageKind::Error});
+    show_message(this, Message{update::kDiagPollNumberMessage, to_std(lang(update::kDiagPollNumberMessage)),
+                               MessageKind::Error});
     return;
   }
   expected_.reset();

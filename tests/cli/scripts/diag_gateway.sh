@@ -60,11 +60,15 @@ expect_eq "slave request" "$(last_request "$n")" "B5 F7 01"
 n=$(wc -l <"$work/main.log")
 run 0 slave 2 disable "${at[@]}"
 n=$(wc -l <"$work/main.log")
-run 0 poll 0 enable "${at[@]}"
+run 0 poll 1 enable "${at[@]}"
 expect_eq "poll request" "$(last_request "$n")" "B6 00 00"
+# Poll 7 as status numbers it is the one switched (B6 carries 6).
+n=$(wc -l <"$work/main.log")
+run 0 poll 7 disable "${at[@]}"
+expect_eq "poll 7 request" "$(last_request "$n")" "B6 06 01"
 run 0 status "${at[@]}"
-# Poll 1 enabled again by B6 0; 3 from Write Status; 3 to 5 from slave 2.
-expect_eq "status after writes" "$(cut -f1,2 <<<"$OUT" | grep Disable | cut -f1 | tr '\n' ' ')" "3 4 5 "
+# Poll 1 enabled again by B6; 3 from Write Status; 3 to 5 from slave 2; 7 from B6.
+expect_eq "status after writes" "$(cut -f1,2 <<<"$OUT" | grep Disable | cut -f1 | tr '\n' ' ')" "3 4 5 7 "
 
 # Bad command lines and products: exit 2, nothing sent.
 n=$(wc -l <"$work/main.log")
@@ -74,10 +78,10 @@ run 2 slave 248 enable "${at[@]}"
 expect_eq "slave 248 message" "$ERR" "Error !! Command B5 - Slave ID must be between 1 and 247"
 run 2 slave x disable "${at[@]}"
 expect_eq "slave x message" "$ERR" "Error !! Command B5 - Slave ID must be between 1 and 247"
-run 2 poll 256 enable "${at[@]}"
-expect_eq "poll 256 message" "$ERR" "Error !! Command B6 - Number Poll must be between 0 and 255"
-run 2 poll -1 disable "${at[@]}"
-expect_eq "poll -1 message" "$ERR" "Error !! Command B6 - Number Poll must be between 0 and 255"
+run 2 poll 257 enable "${at[@]}"
+expect_eq "poll 257 message" "$ERR" "Error !! Command B6 - Number Poll must be between 1 and 256"
+run 2 poll 0 disable "${at[@]}"
+expect_eq "poll 0 message" "$ERR" "Error !! Command B6 - Number Poll must be between 1 and 256"
 for bad in "slave 5" "slave 5 on" "poll 1 enable extra" "write-status 0" "write-status 1025" "write-status x" \
   "transparent maybe" "transparent enable now" "status now" "errors 1" "reboot" ""; do
   # shellcheck disable=SC2086
