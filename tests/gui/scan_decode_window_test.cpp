@@ -73,6 +73,17 @@ void prepare(TFScanDecode& w, ScanSession& session, std::uint16_t port) {
   w.CB_MBus_Baud->setCurrentText("38400");
 }
 
+// Shows the window with the simulated gateway's address (127.0.0.1) in its fields and starts a scan.
+void start_on_loopback(TFScanDecode& w, ScanSession& session, std::uint16_t port) {
+  prepare(w, session, port);
+  w.E_IP1->setText("127");
+  w.E_IP2->setText("0");
+  w.E_IP3->setText("0");
+  w.E_IP4->setText("1");
+  w.show();
+  w.Btn_StartScan->click();
+}
+
 }  // namespace
 
 class ScanDecodeWindowTest : public QObject {
@@ -219,14 +230,8 @@ void ScanDecodeWindowTest::refusing_gateway_shows_the_error() {
     gs::tools::GatewaySimulator sim(config);
     ScanSession session;
     TFScanDecode w(session.context());
-    prepare(w, session, sim.port());
-    w.E_IP1->setText("127");
-    w.E_IP2->setText("0");
-    w.E_IP3->setText("0");
-    w.E_IP4->setText("1");
-    w.show();
     MessageInterceptor intercept;
-    w.Btn_StartScan->click();
+    start_on_loopback(w, session, sim.port());
     QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 1 || !intercept.indices().empty(), 10000);
     w.Btn_StopScan->click();  // a scan that runs stops after address 0
     QTRY_VERIFY_WITH_TIMEOUT(w.view() != 2, 20000);
@@ -248,14 +253,8 @@ void ScanDecodeWindowTest::flooded_scan_ends_and_leaves_analyzer_mode() {
   gs::tools::GatewaySimulator sim(config);
   ScanSession session;
   TFScanDecode w(session.context());
-  prepare(w, session, sim.port());
-  w.E_IP1->setText("127");
-  w.E_IP2->setText("0");
-  w.E_IP3->setText("0");
-  w.E_IP4->setText("1");
-  w.show();
   MessageInterceptor intercept;
-  w.Btn_StartScan->click();
+  start_on_loopback(w, session, sim.port());
   QTRY_VERIFY_WITH_TIMEOUT(w.LB_AvailableDevice->count() >= 10, 20000);
   w.Btn_StopScan->click();
   QTRY_VERIFY_WITH_TIMEOUT(w.view() != 2, 30000);
