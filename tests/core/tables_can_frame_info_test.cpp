@@ -8,6 +8,7 @@
 #include "core/tables/can_frame_info.h"
 #include "core/tables/can_frames.h"
 #include "core/util/file_set.h"
+#include "paired_rows_cases.h"
 #include "test_support.h"
 
 using namespace gs::tables;
@@ -196,13 +197,7 @@ struct FrameEditor {
     load_table(model, frame_file);
   }
   void apply(gs::util::RowOperation op, bool type_new = true) {
-    operations.push_back(op);
-    if (op.edit == gs::util::RowEdit::Delete) {
-      model.grid(0).Del_Row_Shift(op.row);
-      return;
-    }
-    model.grid(0).Ins_Row_Shift(op.row);
-    if (type_new) {
+    if (gs::test::apply_row_step(model.grid(0), operations, op) && type_new) {
       model.set_cell(0, op.row, kRecCobId, "0x7F0");
       model.set_cell(0, op.row, kRecType, "2.0A (11 bits)");
       model.set_cell(0, op.row, kRecDimension, "8");
@@ -213,52 +208,24 @@ struct FrameEditor {
 };
 
 TEST(CanFrameInfo, InfoRowsFollowTheFramesInsertedAndDeleted) {
-  using gs::util::RowEdit;
-  struct Step {
-    RowEdit edit;
-    int row;
-    bool type_new = true;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-    std::optional<std::vector<int>> info;  // the info rows written, by old frame (0: "none"); nothing: untouched
-  };
-  const Case cases[] = {
-      {"no row moved", {}, std::nullopt},
-      {"insert at the first row", {{RowEdit::Insert, 1}}, std::vector{0, 1, 2, 3, 4}},
-      {"insert in the middle", {{RowEdit::Insert, 3}}, std::vector{1, 2, 0, 3, 4}},
-      {"insert after the last frame", {{RowEdit::Insert, 5}}, std::nullopt},
-      {"insert left empty ends the table", {{RowEdit::Insert, 3, false}}, std::vector{1, 2}},
-      {"delete the first frame", {{RowEdit::Delete, 1}}, std::vector{2, 3, 4}},
-      {"delete in the middle", {{RowEdit::Delete, 3}}, std::vector{1, 2, 4}},
-      // The last frame's row goes with it: a frame typed there later starts without positions.
-      {"delete the last frame", {{RowEdit::Delete, 4}}, std::vector{1, 2, 3}},
-      {"insert, then delete a later frame", {{RowEdit::Insert, 2}, {RowEdit::Delete, 4}}, std::vector{1, 0, 2, 4}},
-      {"delete, then insert at its place", {{RowEdit::Delete, 2}, {RowEdit::Insert, 2}}, std::vector{1, 0, 3, 4}},
-      {"insert and delete the same row", {{RowEdit::Insert, 1}, {RowEdit::Delete, 1}}, std::nullopt},
-      {"several",
-       {{RowEdit::Delete, 1}, {RowEdit::Insert, 4}, {RowEdit::Insert, 1}, {RowEdit::Delete, 3}},
-       std::vector{0, 2, 4, 0}},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : gs::test::paired_rows_cases()) {
     FrameEditor editor;
     for (const auto& step : c.steps) editor.apply({step.edit, step.row}, step.type_new);
     const auto save = editor.plan();
     EXPECT_FALSE(save.info_unreadable) << c.name;
     EXPECT_EQ(save.frames_xml, table_to_xml(editor.model)) << c.name;
-    if (!c.info) {
+    if (!c.paired) {
       EXPECT_FALSE(save.info_xml) << c.name;
       continue;
     }
     ASSERT_TRUE(save.info_xml) << c.name;
-    EXPECT_EQ(*save.info_xml, info_xml(*c.info)) << c.name;
+    EXPECT_EQ(*save.info_xml, info_xml(*c.paired)) << c.name;
     // What the info editor then shows: each frame its own positions.
     ASSERT_EQ(write_frames_save(save, editor.frame_file, editor.info_file), "") << c.name;
     const auto shown = load_frame_info(InfoSide::Receive, 1024, editor.frame_file, editor.info_file);
-    ASSERT_EQ(shown.entries.size(), c.info->size()) << c.name;
+    ASSERT_EQ(shown.entries.size(), c.paired->size()) << c.name;
     for (std::size_t i = 0; i < shown.entries.size(); ++i) {
-      const int frame = (*c.info)[i];
+      const int frame = (*c.paired)[i];
       EXPECT_EQ(shown.entries[i].cob_id, frame ? "0x10" + std::to_string(frame) : "0x7F0") << c.name;
       EXPECT_EQ(shown.entries[i].pos[0], frame ? 10 * frame + 1 : none) << c.name;
     }

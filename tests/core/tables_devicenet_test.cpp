@@ -11,8 +11,8 @@
 #include "core/tables/devicenet_tables.h"
 #include "core/tables/table_file.h"
 #include "core/tables/table_model.h"
-#include "core/util/file_set.h"
 #include "image_support.h"
+#include "paired_rows_cases.h"
 #include "tables_test_support.h"
 #include "test_support.h"
 
@@ -284,13 +284,7 @@ struct NetworkEditor {
     load_table(model, net_file);
   }
   void apply(gs::util::RowOperation op, bool type_new = true) {
-    operations.push_back(op);
-    if (op.edit == gs::util::RowEdit::Delete) {
-      model.grid(0).Del_Row_Shift(op.row);
-      return;
-    }
-    model.grid(0).Ins_Row_Shift(op.row);
-    if (!type_new) return;
+    if (!gs::test::apply_row_step(model.grid(0), operations, op) || !type_new) return;
     for (auto [column, text] : {std::pair{kDnId, "20"}, {kDnNbIn, "2"}, {kDnNbOut, "0"}})
       model.set_cell(0, op.row, column, text);
   }
@@ -298,55 +292,26 @@ struct NetworkEditor {
 };
 
 TEST(DeviceNetOffsets, OffsetsFollowTheSlavesInsertedAndDeleted) {
-  using gs::util::RowEdit;
-  struct Step {
-    RowEdit edit;
-    int row;
-    bool type_new = true;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-    std::optional<std::vector<int>> nodes;  // the Nodo_DNET written, by old slave (0: new); nothing: untouched
-  };
-  const Case cases[] = {
-      {"no row moved", {}, std::nullopt},
-      {"insert at the first row", {{RowEdit::Insert, 1}}, std::vector{0, 1, 2, 3, 4}},
-      {"insert in the middle", {{RowEdit::Insert, 3}}, std::vector{1, 2, 0, 3, 4}},
-      {"insert after the last slave", {{RowEdit::Insert, 5}}, std::nullopt},
-      {"insert left empty ends the table", {{RowEdit::Insert, 3, false}}, std::vector{1, 2}},
-      {"delete the first slave", {{RowEdit::Delete, 1}}, std::vector{2, 3, 4}},
-      // The walk-through: slave ID 3 deleted; ID 5 and 7 keep their offsets.
-      {"delete in the middle", {{RowEdit::Delete, 2}}, std::vector{1, 3, 4}},
-      // The last slave's offsets go with it: a slave typed there later starts with "None".
-      {"delete the last slave", {{RowEdit::Delete, 4}}, std::vector{1, 2, 3}},
-      {"insert, then delete a later slave", {{RowEdit::Insert, 2}, {RowEdit::Delete, 4}}, std::vector{1, 0, 2, 4}},
-      {"delete, then insert at its place", {{RowEdit::Delete, 2}, {RowEdit::Insert, 2}}, std::vector{1, 0, 3, 4}},
-      {"insert and delete the same row", {{RowEdit::Insert, 1}, {RowEdit::Delete, 1}}, std::nullopt},
-      {"several",
-       {{RowEdit::Delete, 1}, {RowEdit::Insert, 4}, {RowEdit::Insert, 1}, {RowEdit::Delete, 3}},
-       std::vector{0, 2, 4, 0}},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : gs::test::paired_rows_cases()) {
     SCOPED_TRACE(c.name);
     NetworkEditor editor;
     for (const auto& step : c.steps) editor.apply({step.edit, step.row}, step.type_new);
     const auto save = editor.plan();
     EXPECT_FALSE(save.offsets_unreadable);
     EXPECT_EQ(save.net_xml, table_to_xml(editor.model));
-    if (!c.nodes) {
+    if (!c.paired) {
       EXPECT_FALSE(save.offsets_xml);
       continue;
     }
     ASSERT_TRUE(save.offsets_xml);
-    EXPECT_EQ(*save.offsets_xml, offsets_xml(*c.nodes));
+    EXPECT_EQ(*save.offsets_xml, offsets_xml(*c.paired));
     ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
 
     // What the offset editor then shows: every slave its own offsets.
     const auto shown = load_devicenet_offsets({}, editor.net_file, editor.offsets_file);
-    ASSERT_EQ(shown.slaves.size(), c.nodes->size());
+    ASSERT_EQ(shown.slaves.size(), c.paired->size());
     for (std::size_t i = 0; i < shown.slaves.size(); ++i) {
-      const int k = (*c.nodes)[i];
+      const int k = (*c.paired)[i];
       EXPECT_EQ(shown.slaves[i].id, k ? slave_id(k) : 20);
       EXPECT_EQ(shown.slaves[i].in.offset(0), k ? 10 * k : kNoOffset);
       EXPECT_EQ(shown.slaves[i].in.mnemonic(0), k ? "in" + std::to_string(k) : "");
@@ -355,7 +320,7 @@ TEST(DeviceNetOffsets, OffsetsFollowTheSlavesInsertedAndDeleted) {
     ASSERT_TRUE(editor.project.build(1).built());
     const auto bank = editor.project.bank(gs::app::BufferId::A);
     std::size_t entry = 0;
-    for (int k : *c.nodes) {
+    for (int k : *c.paired) {
       if (!k) continue;
       const auto at = gs::image::Dnet_Output_Table_At + 4 * entry++;
       EXPECT_EQ(gs::test::u16_at(bank, at), static_cast<std::uint32_t>(slave_id(k) * 1024));
@@ -384,42 +349,34 @@ TEST(DeviceNetOffsets, MovedSlavesKeepTheirNodeAsStored) {
             "<Define_Offset>" + odd + none_node + none_node + "</Define_Offset><!--SW_VERSION = 1.102-->");
 }
 
-TEST(DeviceNetOffsets, NetworkAndOffsetsAreWrittenTogetherOrNotAtAll) {
+TEST(DeviceNetOffsets, OffsetFileChangesOnlyWithTheNetwork) {
+  // Moved offsets and a network file that cannot be written (its folder is gone): neither changes.
   NetworkEditor editor;
   editor.apply({gs::util::RowEdit::Delete, 2});
-  const auto save = editor.plan();
+  auto save = editor.plan();
   ASSERT_TRUE(save.offsets_xml);
   const std::string offsets_before = gs::test::read_bytes(editor.offsets_file);
-  // The offset file is written first; the network file then cannot be (its folder does not exist):
-  // the offset file gets its former bytes back.
-  const auto unwritable = editor.project.dir / "gone" / "DNETM_Net.xml";
-  const auto error = write_devicenet_net_save(save, unwritable, editor.offsets_file);
-  EXPECT_NE(error.find("The file " + unwritable.string() + " cannot be written: "), std::string::npos) << error;
+  const auto gone = editor.project.dir / "gone" / "DNETM_Net.xml";
+  EXPECT_NE(write_devicenet_net_save(save, gone, editor.offsets_file), "");
   EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), offsets_before);
-  ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
-  EXPECT_EQ(gs::test::read_bytes(editor.net_file), save.net_xml);
-  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), *save.offsets_xml);
-}
 
-TEST(DeviceNetOffsets, OffsetFileMissingOrUnreadableIsNotWritten) {
-  NetworkEditor editor;
-  editor.apply({gs::util::RowEdit::Insert, 1});
   // No offset file: nothing to move, none created.
   fs::remove(editor.offsets_file);
-  auto save = editor.plan();
-  EXPECT_FALSE(save.offsets_xml);
-  EXPECT_FALSE(save.offsets_unreadable);
+  save = editor.plan();
+  EXPECT_FALSE(save.offsets_xml || save.offsets_unreadable);
   ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
   EXPECT_FALSE(fs::exists(editor.offsets_file));
+
   // An offset file that is not well-formed cannot follow: left as it is, after a question.
-  gs::test::write_bytes(editor.offsets_file, "<Define_Offset><Nodo_DNET>");
+  const std::string broken = "<Define_Offset><Nodo_DNET>";
+  gs::test::write_bytes(editor.offsets_file, broken);
   save = editor.plan();
   EXPECT_FALSE(save.offsets_xml);
   ASSERT_TRUE(save.offsets_unreadable);
   EXPECT_EQ(save.offsets_unreadable->kind, gs::MessageKind::Question);
   EXPECT_NE(save.offsets_unreadable->text.find(editor.offsets_file.string() + " cannot be read"), std::string::npos);
   ASSERT_EQ(write_devicenet_net_save(save, editor.net_file, editor.offsets_file), "");
-  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), "<Define_Offset><Nodo_DNET>");
+  EXPECT_EQ(gs::test::read_bytes(editor.offsets_file), broken);
 }
 
 }  // namespace

@@ -250,10 +250,7 @@ FramesSave plan_frames_save(const TableModel& frames, InfoSide side, std::span<c
 
 std::string write_frames_save(const FramesSave& save, const std::filesystem::path& frame_file,
                               const std::filesystem::path& info_file) {
-  std::vector<util::FileReplacement> files;
-  if (save.info_xml) files.push_back({info_file, *save.info_xml});
-  files.push_back({frame_file, save.frames_xml});
-  return util::replace_files_together(files);
+  return util::replace_table_and_partner(frame_file, save.frames_xml, info_file, save.info_xml);
 }
 
 }  // namespace gs::tables

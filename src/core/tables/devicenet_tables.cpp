@@ -276,10 +276,7 @@ DeviceNetNetSave plan_devicenet_net_save(const TableModel& net, std::span<const 
 
 std::string write_devicenet_net_save(const DeviceNetNetSave& save, const std::filesystem::path& net_file,
                                      const std::filesystem::path& offsets_file) {
-  std::vector<util::FileReplacement> files;
-  if (save.offsets_xml) files.push_back({offsets_file, *save.offsets_xml});
-  files.push_back({net_file, save.net_xml});
-  return util::replace_files_together(files);
+  return util::replace_table_and_partner(net_file, save.net_xml, offsets_file, save.offsets_xml);
 }
 
 std::optional<Message> check_devicenet_offsets_file(const ProjectFileRow&, const app::FileCheckContext& context) {

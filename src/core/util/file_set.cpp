@@ -39,4 +39,13 @@ std::string replace_files_together(const std::vector<FileReplacement>& files) {
   return {};
 }
 
+std::string replace_table_and_partner(const std::filesystem::path& table_file, const std::string& table,
+                                      const std::filesystem::path& partner_file,
+                                      const std::optional<std::string>& partner) {
+  std::vector<FileReplacement> files;
+  if (partner) files.push_back({partner_file, *partner});
+  files.push_back({table_file, table});
+  return replace_files_together(files);
+}
+
 }  // namespace gs::util

@@ -1,7 +1,7 @@
 #include "gui/tables/can_frames_windows.h"
 
 #include "core/tables/can_frames.h"
-#include "gui/app/message_helper.h"
+#include "gui/tables/paired_save.h"
 
 namespace gs::gui {
 
@@ -42,13 +42,8 @@ CanFramesWindow::CanFramesWindow(WindowContext& context, TableEditorSetup setup,
 bool CanFramesWindow::save() {
   const auto info_path = state().files.*info_file_;
   const auto plan = tables::plan_frames_save(model(), side_, row_operations(0), info_path);
-  if (plan.info_unreadable && !ask_question(this, *plan.info_unreadable)) return false;
-  const auto error = tables::write_frames_save(plan, file_path(), info_path);
-  if (!error.empty()) {
-    show_message(this, Message{-1, error, MessageKind::Error});
-    return false;
-  }
-  return true;
+  return save_with_partner(this, plan.info_unreadable,
+                           [&] { return tables::write_frames_save(plan, file_path(), info_path); });
 }
 
 TFCAN_Rec_Frames::TFCAN_Rec_Frames(WindowContext& context)

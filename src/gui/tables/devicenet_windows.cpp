@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/message_helper.h"
+#include "gui/tables/paired_save.h"
 #include "gui/widgets/grid_editor.h"
 #include "gui/widgets/title_panel.h"
 
@@ -93,13 +94,8 @@ TFDNet::TFDNet(WindowContext& context) : TableEditorWindow(context, dnet_setup()
 bool TFDNet::save() {
   const auto offsets_path = state().files.File_DNETM_DefOff;
   const auto plan = tables::plan_devicenet_net_save(model(), row_operations(0), offsets_path);
-  if (plan.offsets_unreadable && !ask_question(this, *plan.offsets_unreadable)) return false;
-  const auto error = tables::write_devicenet_net_save(plan, file_path(), offsets_path);
-  if (!error.empty()) {
-    show_message(this, Message{-1, error, MessageKind::Error});
-    return false;
-  }
-  return true;
+  return save_with_partner(this, plan.offsets_unreadable,
+                           [&] { return tables::write_devicenet_net_save(plan, file_path(), offsets_path); });
 }
 
 TFDefOffset::TFDefOffset(WindowContext& context) : AppWindow(context) {
