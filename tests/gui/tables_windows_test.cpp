@@ -457,7 +457,10 @@ void TablesWindowsTest::info_follows_frames_inserted_and_deleted() {
   const std::string info_saved = gs::test::read_bytes(s.file("CAN_Rec_Info.xml"));
   grid->set_current_cell(2, 1);
   frames.Btn_InsRow->click();
+  intercept.answer_next(true);  // exit without saving
   frames.Btn_Cancel->click();
+  QCOMPARE(intercept.indices(), std::vector<int>{187});
+  intercept.clear();
   QCOMPARE(gs::test::read_bytes(s.file("CAN_Rec_Info.xml")), info_saved);
   frames.show();
   grid->set_current_cell(2, 1);

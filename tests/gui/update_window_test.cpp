@@ -148,9 +148,9 @@ void UpdateWindowTest::address_page_per_product() {
   auto* code = w->findChild<QLabel*>("L_SW_Code");
   QVERIFY(code);
   // The product's type size where the code fits the narrow window, smaller where it would be cut
-  // ("QBJ Desktop"); the whole code shows either way.
+  // ("QBJ Desktop", and "CFG-QBD" by a few pixels); the whole code shows either way.
   QVERIFY(code->font().pixelSize() <= code_pixels);
-  if (device_type != 1018) QCOMPARE(code->font().pixelSize(), code_pixels);
+  if (device_type == 34 || device_type == 2004) QCOMPARE(code->font().pixelSize(), code_pixels);
   QVERIFY2(code->fontMetrics().horizontalAdvance(code->text()) <= code->width(),
            qPrintable(QString("%1 px of code in %2 px")
                           .arg(code->fontMetrics().horizontalAdvance(code->text()))
