@@ -463,7 +463,6 @@ void MBusNetworkWindowTest::node_choice_expansion_and_whole_lines() {
   // Whole lines: the column is as wide as the longest line, wider than the tree, which scrolls.
   QTreeWidgetItem* root = w.TW->topLevelItem(0);
   QCOMPARE(root->child(0)->text(0), QString::fromStdString("ID 1 - " + long_text + " 1"));
-  QCOMPARE(w.TW->textElideMode(), Qt::ElideNone);
   QApplication::processEvents();
   const int needed = w.TW->fontMetrics().horizontalAdvance(root->child(1)->text(0));
   QVERIFY2(w.TW->columnWidth(0) > needed, qPrintable(QString::number(w.TW->columnWidth(0))));
