@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "gui/tables/canopen_windows.h"
 #include "gui/tables/dmx_default_values_window.h"
 #include "gui/tables/frame_info_window.h"
+#include "gui/tables/mbus_network_window.h"
 #include "gui/tables/modbus_master_access_window.h"
 #include "gui/tables/modbus_tcp_master_access_window.h"
 #include "gui/tables/pgn_frames_windows.h"
@@ -117,6 +119,7 @@ class TableEditorsTest : public QObject {
   void interceptors_ending_out_of_order_leave_the_boxes_showing();
   void exit_without_saving_is_asked_data();
   void exit_without_saving_is_asked();
+  void mbus_network_editor_asks_on_escape_and_close_box();
   void keyboard_starts_in_the_current_cell_data();
   void keyboard_starts_in_the_current_cell();
   void typing_right_after_a_click_on_the_current_cell();
@@ -272,6 +275,39 @@ void TableEditorsTest::exit_without_saving_is_asked() {
   leave();
   QVERIFY(!w->isVisible());
   QCOMPARE(intercept.indices(), (std::vector<int>{187, 187}));
+}
+
+void TableEditorsTest::mbus_network_editor_asks_on_escape_and_close_box() {
+  Plant p(10);
+  auto* w = p.window<gs::gui::TFMeter_Bus>("TFMeter_Bus");
+  QVERIFY(w);
+  MessageInterceptor intercept;
+  for (const bool escape : {true, false}) {
+    show_active(w);
+    // A node added by hand.
+    w->select(-1);
+    w->RB_ID_Primary->setChecked(true);
+    w->E_New_Node_ID_Pri->setText(escape ? "7" : "8");
+    w->E_New_Node_Desc->setText("Meter");
+    w->btn_Add_Node->click();
+    QVERIFY(w->Is_Change());
+    intercept.clear();
+    intercept.answer_next(false);
+    if (escape)
+      QTest::keyClick(w, Qt::Key_Escape);
+    else
+      w->close();
+    QVERIFY(w->isVisible());
+    QCOMPARE(intercept.indices(), std::vector<int>{798});
+    QVERIFY(intercept.questions()[0].default_button == DefaultButton::No);
+    intercept.answer_next(true);
+    if (escape)
+      QTest::keyClick(w, Qt::Key_Escape);
+    else
+      w->close();
+    QVERIFY(!w->isVisible());
+    QVERIFY(!fs::exists(p.file("M_Bus.xml")));
+  }
 }
 
 void TableEditorsTest::keyboard_starts_in_the_current_cell_data() {
