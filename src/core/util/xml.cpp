@@ -67,6 +67,17 @@ void append_hex_byte(std::string& out, unsigned char c) {
   out += buf;
 }
 
+// Appends the character at text[i] when XML 1.0 holds it, else its first byte as \xNN; returns
+// where the next character starts.
+std::size_t append_xml_char(std::string& out, std::string_view text, std::size_t i) {
+  if (const std::size_t n = xml_char_at(text, i)) {
+    out.append(text, i, n);
+    return i + n;
+  }
+  append_hex_byte(out, static_cast<unsigned char>(text[i]));
+  return i + 1;
+}
+
 // pugixml writes a control character of a text or attribute as the reference "&#" + two decimal
 // digits + ";". XML 1.0 allows such a reference only to tab, line feed and carriage return; the
 // length of a reference to any other character there, else 0.
@@ -100,12 +111,8 @@ std::string xml_safe_output(std::string text) {
     if (const std::size_t ref = control_reference_at(text, i)) {
       append_hex_byte(out, static_cast<unsigned char>((text[i + 2] - '0') * 10 + (text[i + 3] - '0')));
       i += ref;
-    } else if (const std::size_t n = xml_char_at(text, i)) {
-      out.append(text, i, n);
-      i += n;
     } else {
-      append_hex_byte(out, static_cast<unsigned char>(text[i]));
-      ++i;
+      i = append_xml_char(out, text, i);
     }
   }
   return out;
@@ -130,15 +137,7 @@ bool xml_holds(std::string_view text) {
 std::string xml_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (const std::size_t n = xml_char_at(text, i)) {
-      out.append(text, i, n);
-      i += n;
-    } else {
-      append_hex_byte(out, static_cast<unsigned char>(text[i]));
-      ++i;
-    }
-  }
+  for (std::size_t i = 0; i < text.size();) i = append_xml_char(out, text, i);
   return out;
 }
 
