@@ -15,7 +15,7 @@ TEST(LangTable, EnglishDefaults) {
   for (int gap : {642, 645, 1087, 1099, 1104, 1199, 1939, 1999}) EXPECT_EQ(t[gap], " ") << gap;
   int non_blank = 0;
   for (int i = 0; i < gs::app::Lang_Table_Size; ++i) non_blank += t[i] != " ";
-  EXPECT_EQ(non_blank, 1254);
+  EXPECT_EQ(non_blank, 1255);
   EXPECT_EQ(t[2000], "");
   EXPECT_EQ(t[-1], "");
 }
