@@ -54,6 +54,7 @@ class DeviceNetWindowsTest : public QObject {
   void network_rows_are_checked();
   void deleted_slave_takes_its_offsets_along();
   void offset_window_opens_on_byte_in_and_tab_skips_the_byte_numbers();
+  void offset_window_asks_before_dropping_changes();
 };
 
 void DeviceNetWindowsTest::offsets_follow_the_slave_and_refuse_a_shared_output() {
@@ -233,6 +234,40 @@ void DeviceNetWindowsTest::offset_window_opens_on_byte_in_and_tab_skips_the_byte
   gs::test::when_shown(w, [&] { shown_page = w->PageControl1->currentIndex(); });
   s.main().step_button(Step::DNet_Offset)->click();
   QCOMPARE(shown_page, 0);
+}
+
+void DeviceNetWindowsTest::offset_window_asks_before_dropping_changes() {
+  gs::test::TestSession s(1);
+  const auto dir = open_line(s);
+  const auto file = dir / "DNETM_DefOff.xml";
+  const std::string before = gs::test::read_bytes(file);
+  auto* w = s.window<gs::gui::TFDefOffset>("TFDefOffset");
+  QVERIFY(w);
+  MessageInterceptor intercept;
+  // Looking at another slave changes nothing: Cancel closes without a question.
+  gs::test::when_shown(w, [&] {
+    w->ACG_DN_Slaves->set_current_cell(2, 1);
+    w->Btn_Cancel->click();
+  });
+  s.main().step_button(Step::DNet_Offset)->click();
+  QVERIFY(!w->isVisible());
+  QVERIFY(intercept.questions().empty());
+
+  // A changed mnemonic: No keeps the window open, Yes (here through the close box) drops it.
+  bool kept_open = false;
+  gs::test::when_shown(w, [&] {
+    QVERIFY(set(w->ACG_ByteIN, 1, 3, "level"));
+    intercept.answer_next(false);
+    w->Btn_Cancel->click();
+    kept_open = w->isVisible();
+    intercept.answer_next(true);
+    w->close();
+  });
+  s.main().step_button(Step::DNet_Offset)->click();
+  QVERIFY(kept_open);
+  QVERIFY(!w->isVisible());
+  QCOMPARE(intercept.indices(), (std::vector<int>{187, 187}));
+  QCOMPARE(gs::test::read_bytes(file), before);
 }
 
 QTEST_MAIN(DeviceNetWindowsTest)

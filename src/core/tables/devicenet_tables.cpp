@@ -132,6 +132,25 @@ std::int32_t parse_offset(std::string_view text) {
   return value && *value >= 0 ? *value : kNoOffset;
 }
 
+namespace {
+bool same_bytes(const SlaveBytes& a, const SlaveBytes& b) {
+  if (a.count() != b.count()) return false;
+  for (std::size_t i = 0; i < a.count(); ++i)
+    if (a.offset(i) != b.offset(i) || a.mnemonic(i) != b.mnemonic(i)) return false;
+  return true;
+}
+}  // namespace
+
+bool same_offsets(const DeviceNetOffsets& a, const DeviceNetOffsets& b) {
+  if (a.slaves.size() != b.slaves.size()) return false;
+  for (std::size_t s = 0; s < a.slaves.size(); ++s) {
+    const auto& x = a.slaves[s];
+    const auto& y = b.slaves[s];
+    if (x.id != y.id || !same_bytes(x.in, y.in) || !same_bytes(x.out, y.out)) return false;
+  }
+  return true;
+}
+
 DeviceNetOffsets load_devicenet_offsets(const util::XmlDocument* net, const util::XmlDocument* offsets) {
   DeviceNetOffsets result;
   if (!net) return result;

@@ -84,6 +84,10 @@ struct DeviceNetOffsets {
   std::optional<Message> notice;
 };
 
+// True when both hold the same slaves with the same offset and mnemonic on every byte (what the
+// offset editor would write), however the bytes were set.
+bool same_offsets(const DeviceNetOffsets& a, const DeviceNetOffsets& b);
+
 // MAX_BYTE_IN and MAX_BYTE_OUT: the numbers of PROFINET_NB_IN and PROFINET_NB_OUT in ParGen.xml,
 // 1438 when the file, the element or the number is missing; kept within 0 .. 65536.
 void read_exchange_sizes(DeviceNetOffsets& offsets, const std::filesystem::path& file_pargen);

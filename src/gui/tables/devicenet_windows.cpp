@@ -14,6 +14,7 @@
 #include "gui/tables/paired_save.h"
 #include "gui/widgets/grid_editor.h"
 #include "gui/widgets/title_panel.h"
+#include "gui/widgets/unsaved_changes.h"
 
 namespace gs::gui {
 
@@ -194,6 +195,7 @@ void TFDefOffset::load() {
   offsets_ = tables::load_devicenet_offsets(files.File_ParGen, files.File_DNETM_Net, files.File_DNETM_DefOff);
   in_items_ = offset_items(offsets_.max_byte_in);
   out_items_ = offset_items(offsets_.max_byte_out);
+  shown_ = offsets_;
 
   const int n = static_cast<int>(offsets_.slaves.size());
   auto table = std::make_unique<util::GridTable>(
@@ -265,6 +267,12 @@ void TFDefOffset::select_slave(int slave) {
 void TFDefOffset::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) load();
   AppWindow::showEvent(event);
+}
+
+void TFDefOffset::reject() {
+  store_bytes();
+  if (!may_drop_changes(this, state(), !tables::same_offsets(offsets_, shown_))) return;
+  AppWindow::reject();
 }
 
 void TFDefOffset::Btn_OKClick() {

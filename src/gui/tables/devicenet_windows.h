@@ -61,6 +61,8 @@ class TFDefOffset : public AppWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Cancel, Escape and the close box ask before they drop changed offsets or mnemonics.
+  void reject() override;
 
  private:
   // Writes the byte grids' Offset and Mnemonic cells into the selected slave.
@@ -70,6 +72,7 @@ class TFDefOffset : public AppWindow {
   std::unique_ptr<util::GridTable>& byte_table(tables::ByteDirection direction);
 
   tables::DeviceNetOffsets offsets_;
+  tables::DeviceNetOffsets shown_;  // the offsets as loaded, to tell whether anything changed
   int selected_ = -1;  // Slave_Before_Select
   std::unique_ptr<util::GridTable> slaves_table_;
   std::unique_ptr<util::GridTable> in_table_;
