@@ -4,7 +4,7 @@ set(GS_IMAGE_WORK ${CMAKE_CURRENT_BINARY_DIR}/cli-image)
 
 foreach(case example strict slaves bad_bin read_only_bin warnings strict_warnings no_pargen check_folder
              dump_secrets dump_oversized full_disk modbus_master modbus_strict modbus_tcp
-             modbus_tcp_strict)
+             modbus_tcp_strict rows_the_editor_cannot_hold)
   add_test(NAME cli.image.${case}
     COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:gatesmith-cli> -DEXAMPLE=${GS_IMAGE_EXAMPLE}
             -DWORK=${GS_IMAGE_WORK}/${case} -DCASE=${case}

@@ -9,6 +9,7 @@ namespace gs::test {
 // The first difference between two readings, in words; empty when they agree.
 inline std::string first_difference(const tables::TableFileContent& a, const tables::TableFileContent& b) {
   if (a.status.status != b.status.status) return "the status differs";
+  if (a.root != b.root) return "the root element differs: <" + a.root + "> against <" + b.root + ">";
   if (a.sections.size() != b.sections.size()) return "the number of sections differs";
   for (std::size_t s = 0; s < a.sections.size(); ++s) {
     const auto& x = a.sections[s];

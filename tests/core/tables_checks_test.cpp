@@ -1,10 +1,15 @@
 // The table files in the project check, as `gatesmith-cli check` runs it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/app/catalog.h"
 #include "core/app/lang_table.h"
+#include "core/image/build.h"
+#include "core/image/param_image.h"
 #include "core/project/project_check.h"
 #include "core/tables/can_frame_info.h"
+#include "core/tables/table_registry.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -41,9 +46,24 @@ TEST(TableChecks, FilesTheEditorsCannotShow) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
             "CAN_Rec_Frames.xml: The file CAN_Rec_Frames.xml does not hold this table: its root element "
-            "<PROFINET_to_Receive_CAN> must hold the element <Receive_Frames>. The table opens empty and OK "
+            "<PROFINET_to_Receive_CAN> holds no element <Receive_Frames>. The table opens empty and OK "
             "replaces the file.");
   EXPECT_EQ(lines[1].rfind("SNMP_Trap.xml: not well-formed XML (line 4", 0), 0u) << lines[1];
+}
+
+TEST(TableChecks, AnotherTablesFileNamesBothRoots) {
+  // The send frames saved under the receive file's name: the message names the root the file has
+  // and the one the table's files have, in the check, the editor's notice and the build alike.
+  gs::test::TempDir dir;
+  fs::copy_file(kTables / "written" / "CAN_Send_Frames.xml", dir / "CAN_Rec_Frames.xml");
+  const std::string text =
+      "The file CAN_Rec_Frames.xml does not hold this table: its root element is <PROFINET_to_Send_CAN>, where the "
+      "table's is <PROFINET_to_Receive_CAN>, and it holds no element <Receive_Frames>.";
+  EXPECT_EQ(check(dir.path()), std::vector<std::string>{"CAN_Rec_Frames.xml: " + text +
+                                                        " The table opens empty and OK replaces the file."});
+  auto image = std::make_unique<gs::image::ParameterImage>();
+  const auto built = gs::image::Build_Bank_Image(*image, 34, gs::tables::Set_Files(34, dir.path()));
+  EXPECT_EQ(built.error.text, text + " No bank file was written.");
 }
 
 TEST(TableChecks, ConversionFollowsTheProjectsMapType) {

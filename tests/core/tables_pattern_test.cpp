@@ -165,7 +165,7 @@ TEST(TablePattern, FilesTheEditorCannotShowGiveANotice) {
   const Case cases[] = {
       {"not well-formed", "<SNMP_Trap>\n<SNMP_Trap_Read>\n</SNMP_Trap>", "is not a well-formed XML document (line 3"},
       {"no section of the table", "<?xml version=\"1.0\"?><SNMP_Trap><SNMP_Trap_Reads/></SNMP_Trap>",
-       "does not hold this table: its root element <SNMP_Trap> must hold the element <SNMP_Trap_Read>"},
+       "does not hold this table: its root element <SNMP_Trap> holds no element <SNMP_Trap_Read>"},
       {"declaration and comment first", "<?xml version=\"1.0\"?><!--x--><SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>",
        nullptr},
       {"write section only", "<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>", nullptr},

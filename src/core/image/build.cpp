@@ -69,7 +69,7 @@ std::optional<tables::TableFileContent> BuildContext::read_table(const tables::T
   // rows the engineer sees in the file would silently not reach the gateway.
   for (const auto& section : content.sections)
     if (section.present) return content;
-  stop(tables::missing_table_text(schema) + " No bank file was written.");
+  stop(tables::missing_table_text(schema, content) + " No bank file was written.");
 }
 
 std::int32_t strict_int(const BuildContext& ctx, tables::Cell value, std::string_view file, std::size_t row,

@@ -17,6 +17,7 @@ std::string upper_type(const tables::TableRow& row) {
 }
 
 constexpr std::int32_t kDefaultServerPort = 502;
+constexpr std::int64_t kLastModbusAddress = 65535;
 
 // The server address of a Modbus TCP master row, o1.o2.o3.o4 as the number o1 << 24 | .. | o4, so
 // that the record holds the last octet first.
@@ -130,6 +131,13 @@ void put_modbus_access_record(BuildContext& ctx, std::span<std::uint8_t> record,
   put_number(record, modbus_rec::Function, function);
   ctx.put_number(record, modbus_rec::Address, address, origin("Address"));
   ctx.put_number(record, modbus_rec::NPoint, npoint, origin("NPoint"));
+  // A read asks for the objects Address to Address + NPoint - 1; past the last Modbus address no
+  // slave has them, and the poll fails at every cycle. The editor checks each of the two alone.
+  if (!place.write && address >= 0 && address <= kLastModbusAddress && npoint >= 1 &&
+      address + npoint - 1 > kLastModbusAddress)
+    ctx.warn(std::string(place.file) + ", " + std::string(place.section) + " row " + std::to_string(place.row) +
+             ": Address " + std::to_string(address) + " plus NPoint " + std::to_string(npoint) + " runs past " +
+             std::to_string(kLastModbusAddress) + ", the last Modbus address: the read asks for objects no slave has.");
   ctx.put_number(record, modbus_rec::MaxError, max_error, origin("MaxError"));
   if (store_format)
     put_number(record, modbus_rec::Format_SNMP,

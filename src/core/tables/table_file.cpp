@@ -1,5 +1,6 @@
 #include "core/tables/table_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/tables/table_scan.h"
@@ -51,6 +52,7 @@ TableFileContent read_document(const TableSchema& schema, const util::XmlDocumen
   if (!status.ok()) return without_rows(schema, std::move(status));
   TableFileContent content;
   content.status = std::move(status);
+  if (doc.root().type() == pugi::node_element) content.root = doc.root().name();
   auto store = std::make_shared<CellStore>();
   for (const auto& section : schema.sections)
     content.sections.push_back(read_section(section, section_holder(section, doc.root()), store));
@@ -115,15 +117,68 @@ std::optional<Message> unreadable_notice(const TableSchema& schema, const TableF
   }
   for (const auto& section : content.sections)
     if (section.present) return std::nullopt;
-  return Message{-1, missing_table_text(schema) + kReplaces, MessageKind::Warning};
+  return Message{-1, missing_table_text(schema, content) + kReplaces, MessageKind::Warning};
 }
 
-std::string missing_table_text(const TableSchema& schema) {
-  const std::string where = schema.sections.size() == 1 && schema.sections[0].name.empty()
-                                ? std::string("its rows")
-                                : "the element <" + std::string(schema.sections[0].name) + ">";
-  return file_label(schema) + " does not hold this table: its root element <" + std::string(schema.root) +
-         "> must hold " + where + ".";
+std::string missing_table_text(const TableSchema& schema, const TableFileContent& content) {
+  // A table without sections finds its rows under any root, so only a table with sections gets here.
+  const std::string expected(schema.root);
+  const std::string root = content.root == expected ? "its root element <" + expected + ">"
+                                                    : "its root element is <" + content.root +
+                                                          ">, where the table's is <" + expected + ">, and it";
+  return file_label(schema) + " does not hold this table: " + root + " holds no element <" +
+         std::string(schema.sections[0].name) + ">.";
+}
+
+int file_content_rows(const SectionSchema& section, const TableEnv& env, const TableRows& rows) {
+  const int held = std::min(static_cast<int>(rows.size()), section_rows(section, env));
+  // A section without a key (every row saved, or rows paired by position) ends only at R.
+  if (section.every_row_saved || section.key_column < 1) return held;
+  const std::string_view if_missing = section.columns.at(static_cast<std::size_t>(section.key_column - 1)).if_missing;
+  for (int r = 0; r < held; ++r)
+    if (key_text_empty(section, rows[static_cast<std::size_t>(r)].at(section.key_column).value_or(if_missing)))
+      return r;
+  return held;
+}
+
+std::vector<int> file_row_counts(const TableFileContent& content) {
+  std::vector<int> counts;
+  counts.reserve(content.sections.size());
+  for (const auto& section : content.sections) counts.push_back(static_cast<int>(section.rows.size()));
+  return counts;
+}
+
+std::optional<Message> rows_beyond_content(const TableSchema& schema, const TableEnv& env,
+                                           const TableFileContent& content) {
+  for (std::size_t s = 0; s < schema.sections.size() && s < content.sections.size(); ++s) {
+    const auto& section = schema.sections[s];
+    const auto& rows = content.sections[s].rows;
+    const int total = static_cast<int>(rows.size());
+    const int content_rows = file_content_rows(section, env, rows);
+    if (content_rows == total) continue;
+    const int first = content_rows + 1;
+    const bool one = first == total;
+    const std::string which = one ? "Row " + std::to_string(first)
+                                  : "Rows " + std::to_string(first) + " to " + std::to_string(total);
+    const std::string of = section.name.empty() ? std::string() : " of " + std::string(section.name);
+    const std::string them = one ? "it" : "them";
+    const int grid_rows = section_rows(section, env);
+    std::string text;
+    if (content_rows == grid_rows) {
+      text = which + of + (one ? " lies" : " lie") + " beyond the " + std::to_string(grid_rows) +
+             " rows its editor holds: the editor does not show " + them + " and drops " + them +
+             " on OK, but the build reads " + them + ".";
+    } else {
+      const auto key = section.columns.at(static_cast<std::size_t>(section.key_column - 1)).attribute;
+      text = "Row " + std::to_string(first) + of + " has an empty " + std::string(key) +
+             ", which ends the table for its editor: " +
+             (one ? std::string("the row is")
+                  : "rows " + std::to_string(first) + " to " + std::to_string(total) + " are") +
+             " dropped on OK, but the build reads " + them + ".";
+    }
+    return Message{-1, text, MessageKind::Error};
+  }
+  return std::nullopt;
 }
 
 RowCells::RowCells(const SectionSchema& section, CellStore& store)

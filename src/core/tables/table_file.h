@@ -117,6 +117,7 @@ struct TableSection {
 struct TableFileContent {
   util::XmlLoadResult status;          // Missing, Unreadable, Malformed or Ok
   std::vector<TableSection> sections;  // one per section of the description, in its order
+  std::string root{};                  // the name of the file's root element, when it was read
 
   bool exists() const { return status.status != util::XmlLoadResult::Status::Missing; }
   const TableSection& section(int s) const { return sections.at(s); }
@@ -135,9 +136,26 @@ TableFileContent read_table_document(const TableSchema& schema, const util::XmlD
 // unreadable, or none of the table's sections under its root element. Nothing for a missing file
 // or a file with a section.
 std::optional<Message> unreadable_notice(const TableSchema& schema, const TableFileContent& content);
-// What a well-formed file that holds none of the table's sections is told: "FILE does not hold
-// this table: its root element <ROOT> must hold the element <SECTION>."
-std::string missing_table_text(const TableSchema& schema);
+// What a well-formed file that holds none of the table's sections is told, naming the root element
+// the file has and, when it differs, the one the table's files have: "The file FILE does not hold
+// this table: its root element is <FOUND>, where the table's is <ROOT>, and it holds no element
+// <SECTION>."
+std::string missing_table_text(const TableSchema& schema, const TableFileContent& content);
+
+// Which rows of a file are the table's content, the one rule of the editors, the project check and
+// the bank compiler's readers: the rows of a section from the first up to, not including, the first
+// row whose key is empty (`key_text_empty`; a missing key attribute reads as the column's
+// `if_missing`), and no more than the R rows of the editor's grid. Every row of a section that
+// saves every row is content up to R.
+int file_content_rows(const SectionSchema& section, const TableEnv& env, const TableRows& rows);
+// The number of row elements of each section of a file, in the table's order.
+std::vector<int> file_row_counts(const TableFileContent& content);
+// The rows the build reads that its editor does not hold (beyond its grid, or from a row whose key
+// is empty on), for the first section that has any: "Rows 513 to 600 of Modbus_Read lie beyond the
+// 512 rows its editor holds: ...", "Row 4 of SNMP_Trap_Read has an empty Community_Name, which ends
+// the table for its editor: ...". Nothing when every row of the file is content.
+std::optional<Message> rows_beyond_content(const TableSchema& schema, const TableEnv& env,
+                                           const TableFileContent& content);
 
 // What loading an editor's grids met, beyond the rows it placed.
 struct LoadResult {

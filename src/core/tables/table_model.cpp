@@ -1,12 +1,17 @@
 #include "core/tables/table_model.h"
 
-#include "core/util/strings.h"
+#include <algorithm>
 
 namespace gs::tables {
 
-TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : schema_(&schema), env_(env) {
+TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : TableModel(schema, env, {}) {}
+
+TableModel::TableModel(const TableSchema& schema, const TableEnv& env, const std::vector<int>& file_rows)
+    : schema_(&schema), env_(env) {
   sections_.reserve(schema.sections.size());
   for (const auto& section : schema.sections) {
+    const std::size_t s = sections_.size();
+    const int held = s < file_rows.size() ? file_rows[s] : -1;
     const auto n = section.columns.size();
     std::vector<bool> shown(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -25,8 +30,9 @@ TableModel::TableModel(const TableSchema& schema, const TableEnv& env) : schema_
         grid_column[i] = g;
         column_at[g] = static_cast<int>(i) + 1;
       }
-    sections_.push_back(Section{util::GridTable(section_rows(section, env) + 1, std::move(grid_columns)),
-                                std::move(shown), std::move(grid_column), std::move(column_at)});
+    const int rows = std::max(section_rows(section, env), held);
+    sections_.push_back(Section{util::GridTable(rows + 1, std::move(grid_columns)), std::move(shown),
+                                std::move(grid_column), std::move(column_at), held});
   }
   clear();
 }
@@ -51,13 +57,13 @@ void TableModel::clear() {
 }
 
 bool TableModel::key_empty(int s, int row) const {
-  if (section_schema(s).every_row_saved) return false;
-  const auto& key = cell(s, row, section_schema(s).key_column);
-  return section_schema(s).trim_key ? util::trim(key).empty() : key.empty();
+  const auto& section = section_schema(s);
+  return !section.every_row_saved && key_text_empty(section, cell(s, row, section.key_column));
 }
 
 int TableModel::content_rows(int s) const {
   if (section_schema(s).every_row_saved) return rows(s);
+  if (sections_.at(s).file_rows >= 0) return sections_.at(s).file_rows;
   int n = 0;
   while (n < rows(s) && !key_empty(s, n + 1)) ++n;
   return n;

@@ -15,6 +15,11 @@ class TableModel {
  public:
   // Lays the sections out for the environment and clears them (see `clear`).
   TableModel(const TableSchema& schema, const TableEnv& env);
+  // A model of the rows a file holds rather than of the editor's grid, as the bank compiler reads
+  // them: section s has room for file_rows[s] rows (and at least its R rows), and its content is
+  // its first file_rows[s] rows (all of its rows, for a section that saves every row) whatever their
+  // keys hold. The project check puts every row the build reads through the check pass with it.
+  TableModel(const TableSchema& schema, const TableEnv& env, const std::vector<int>& file_rows);
 
   const TableSchema& schema() const { return *schema_; }
   const TableEnv& env() const { return env_; }
@@ -43,7 +48,7 @@ class TableModel {
   void clear();
 
   // The content of a section: rows 1 .. n, n being the number of rows before the first row whose
-  // key cell is empty (after trimming, for sections whose key is compared trimmed).
+  // key cell is empty (`key_text_empty`); for a model of a file's rows, every row the file holds.
   int content_rows(int s) const;
   bool key_empty(int s, int row) const;
 
@@ -57,6 +62,7 @@ class TableModel {
     std::vector<bool> shown;       // by column - 1
     std::vector<int> grid_column;  // by column - 1
     std::vector<int> column_at;    // by grid column (0 unused)
+    int file_rows = -1;            // a model of a file's rows: how many it holds; -1: the editor's grid
   };
   const TableSchema* schema_;
   TableEnv env_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/util/xml_scan.h"
@@ -38,6 +39,7 @@ class TableHandler : public util::PlainXmlHandler {
     int holds = -1;
     int row_of = -1;
     if (open_.empty()) {
+      root_ = name;
       if (rows_under_root_) holds = 0;
     } else if (open_.back() >= 0) {
       row_of = open_.back();
@@ -69,6 +71,7 @@ class TableHandler : public util::PlainXmlHandler {
   TableFileContent content() const {
     TableFileContent content;
     content.status.status = util::XmlLoadResult::Status::Ok;
+    content.root = root_;
     for (std::size_t s = 0; s < schema_.sections.size(); ++s) {
       const auto& found = sections_[s];
       TableSection section;
@@ -99,6 +102,7 @@ class TableHandler : public util::PlainXmlHandler {
   std::vector<int> open_;  // per open element, the section whose rows are its children, or -1
   std::optional<RowCells> cells_;
   bool rows_under_root_ = false;  // a table without sections: the root's children are its rows
+  std::string root_;              // the root element's name
 };
 
 }  // namespace

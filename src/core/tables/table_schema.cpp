@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/app/lang_table.h"
+#include "core/util/strings.h"
 
 namespace gs::tables {
 
@@ -14,6 +15,11 @@ bool fits_table_model(const TableSchema& schema) {
 
 int section_rows(const SectionSchema& section, const TableEnv& env) {
   return section.rows_rule ? section.rows_rule(env) : section.rows.at(env.device_type);
+}
+
+bool key_text_empty(const SectionSchema& section, std::string_view key) {
+  if (section.every_row_saved) return false;
+  return section.trim_key ? util::trim(key).empty() : key.empty();
 }
 
 int section_index(const TableSchema& schema, std::string_view name) {

@@ -149,6 +149,10 @@ bool fits_table_model(const TableSchema& schema);
 // R, the number of data rows of a section laid out for an environment.
 int section_rows(const SectionSchema& section, const TableEnv& env);
 
+// Whether a key cell's text is empty, which ends a section's content (after trimming, for sections
+// whose key is compared trimmed). A section that saves every row has no key and never ends early.
+bool key_text_empty(const SectionSchema& section, std::string_view key);
+
 // Index of a section by name; -1 when the table has no such section.
 int section_index(const TableSchema& schema, std::string_view name);
 // Index (1-based column number) of an attribute in a section; 0 when the section has none.

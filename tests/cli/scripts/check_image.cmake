@@ -347,6 +347,44 @@ elseif(CASE STREQUAL "check_folder")
   endif()
   expect_in("${err}" "CAN_Send_Frames.xml does not hold this table")
 
+elseif(CASE STREQUAL "rows_the_editor_cannot_hold")
+  # 513 read rows where the Set Access grid holds 512: the last one goes through the editor's
+  # rules in check, and once it passes them check names it as beyond the grid; the build warns
+  # (so --strict stops) and writes the record all the same.
+  set(row "<row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"100\" "
+          "MaxError=\"0\" Position=\"0\" Bit=\"\" Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"\"/>")
+  string(CONCAT row ${row})
+  string(REPEAT "${row}" 512 rows)
+  string(REPLACE "NPoint=\"1\"" "NPoint=\"126\"" last "${row}")
+  file(WRITE ${P}/ModbusM_SetAccess.xml
+    "<EtherNetIP_to_Modbus><Modbus_Read>${rows}${last}</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>")
+  # check exits 1 naming the failure, and build --strict stops on it as a warning.
+  function(expect_refused dt file text)
+    run_cli(out rc err check ${P} --device-type ${dt})
+    if(NOT rc EQUAL 1)
+      fail("check must refuse ${file}, not exit ${rc}:\n${out}")
+    endif()
+    expect_in("${out}" "${file}: ${text}")
+    expect_build_stopped(err 1 ${P} --device-type ${dt} --strict)
+    expect_in("${err}" "${file} does not pass its check: ${text}")
+  endfunction()
+  expect_refused(4 ModbusM_SetAccess.xml "Error row 513!! [Modbus Read] NPoint must be between 1 and 125")
+  run_cli(out rc err build ${P} --device-type 4)
+  if(NOT rc EQUAL 0)
+    fail("without --strict the project builds (${rc}): ${err}")
+  endif()
+  run_cli(out rc err dump-bank ${P}/bin/bank.bin --device-type 4)
+  expect_in("${out}" "Modbus access table at 2048: 513 records")
+  expect_in("${out}" "#513  slave 1  function 3  address 0  points 126")
+  replace_in(${P}/ModbusM_SetAccess.xml "NPoint=\"126\"" "NPoint=\"1\"")
+  expect_refused(4 ModbusM_SetAccess.xml "Row 513 of Modbus_Read lies beyond the 512 rows its editor holds")
+  # A J1939 receive row with an empty PGN ends the editor's table; the rows after it are built.
+  file(WRITE ${P}/J1939_Rec_Frames.xml
+    "<Receive_J1939><row DP=\"0\" PGN=\"\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" Delete=\"N\" "
+    "Mnemonic=\"\"/><row DP=\"0\" PGN=\"65262\" SA=\"0\" TP=\"N\" TP_Start=\"\" TP_NByte=\"\" "
+    "Delete=\"N\" Mnemonic=\"\"/></Receive_J1939>")
+  expect_refused(6 J1939_Rec_Frames.xml "Error in row 1!! PGN must be between 0x0000 and 0xFFFF")
+
 elseif(CASE STREQUAL "dump_secrets")
   run_cli(out rc err build ${P})
   run_cli(out rc err dump-bank ${P}/bin/bank1.bin)
