@@ -130,8 +130,9 @@ void CanopenWindowsTest::sdo_server_object_read_and_written() {
       MessageInterceptor intercept;
       w->Btn_OK->click();
       for (const auto& m : intercept.messages()) messages.push_back(m.text);
+      intercept.answer_next(true);  // leave without saving the refused rows
+      w->Btn_Cancel->click();
     }
-    w->Btn_Cancel->click();
   });
   s.main().step_button(Step::SDO_Server_CANopen)->click();
   QCOMPARE(messages, (std::vector<std::string>{"The object 0x2000 has the SubIndex 0 twice (SDO_Write row 1 and "

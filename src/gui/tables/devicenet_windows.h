@@ -73,7 +73,7 @@ class TFDefOffset : public AppWindow {
 
   tables::DeviceNetOffsets offsets_;
   tables::DeviceNetOffsets shown_;  // the offsets as loaded, to tell whether anything changed
-  int selected_ = -1;  // Slave_Before_Select
+  int selected_ = -1;               // Slave_Before_Select
   std::unique_ptr<util::GridTable> slaves_table_;
   std::unique_ptr<util::GridTable> in_table_;
   std::unique_ptr<util::GridTable> out_table_;
